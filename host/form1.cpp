@@ -1,0 +1,99 @@
+// Form1: start-up, resizing, Esc, closing, and the paced frame loop.
+#include "host/form1.h"
+
+#include "host/module1.h"
+#include "platform/mmtime.h"
+
+#include <climits>
+
+namespace {
+constexpr int TIMER1_INTERVAL_MS = 50;
+const char* const INIT_FAILED_MESSAGE = "OpenGLの初期化に失敗しました。";
+}  // namespace
+
+Form1::Form1(const SampleDefinition& definition)
+    : definition_(definition),
+      window_(definition.Caption, definition.ClientArea, definition.Border),
+      Picture1(window_, definition.Picture1Rect),
+      Timer1(window_),
+      Clock(timeGetTime),
+      PumpEvents(platform::PumpEvents) {
+  Timer1.SetInterval(TIMER1_INTERVAL_MS);
+  Timer1.SetEnabled(true);  // starts counting when the window loads
+  Timer1.OnTick = [this] { Timer1_Timer(); };
+
+  platform::WindowEvents events;
+  events.Load = [this] { Form_Load(); };
+  if (definition_.HandlesResize) events.Resize = [this] { Form_Resize(); };
+  events.KeyDown = [this](std::int16_t key, std::int16_t shift) { Form_KeyDown(key, shift); };
+  events.Unload = [this](std::int16_t& cancel) { Form_Unload(cancel); };
+  window_.SetEvents(std::move(events));
+
+  if (definition_.CreateControls) definition_.CreateControls(*this);
+}
+
+Form1::~Form1() = default;
+
+void Form1::Form_Load() {
+  if (!Module1::InitOpenGL(Picture1.hDC())) {
+    StartFailed = true;
+    platform::MessageBox(INIT_FAILED_MESSAGE, definition_.Name);
+    window_.Unload();
+    return;
+  }
+  ViewportDirty = true;
+  if (definition_.SetUp) definition_.SetUp(*this);
+}
+
+void Form1::Form_Resize() {
+  if (window_.State() == platform::WindowState::Minimized) return;
+  Picture1.SetWidth(window_.ClientWidth());
+  Picture1.SetHeight(window_.ClientHeight());
+  ViewportDirty = true;
+  DrawFrame();
+}
+
+void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
+  if (KeyCode == platform::VK_ESCAPE) {
+    EndRequested = true;
+    window_.Unload();
+  }
+}
+
+void Form1::Form_Unload(std::int16_t& /*Cancel*/) {
+  EndRequested = true;  // before the context goes, so the loop draws no more
+  Module1::EndOpenGL();
+}
+
+void Form1::Timer1_Timer() {
+  Timer1.SetEnabled(false);  // a timer left armed would re-enter us from the pump
+  DWORD last_frame_time = 0;
+  for (;;) {
+    if (EndRequested) return;
+    for (;;) {
+      PumpEvents();
+      if (EndRequested) return;
+      const DWORD elapsed = Clock() - last_frame_time;  // unsigned: right across the wrap
+      if (elapsed >= FRAME_INTERVAL_MS) break;
+    }
+    if (EndRequested) return;
+    last_frame_time = Clock();
+    DrawFrame();
+  }
+}
+
+// After 2^31 - 1 frames (over a year at the fastest pace) the count starts again
+// at 1 rather than overflowing: every frame still sees a count of at least 1.
+std::int32_t Form1::CountFrame() {
+  FrameCount = FrameCount == INT32_MAX ? 1 : FrameCount + 1;
+  return FrameCount;
+}
+
+int RunSample(const SampleDefinition& definition) {
+  if (!platform::OpenDisplay(definition.Name)) return 1;
+  Form1 form(definition);
+  form.Window().Load();
+  form.Window().Show();
+  platform::RunUntilNoWindow();
+  return form.StartFailed ? 1 : 0;
+}

@@ -1,0 +1,32 @@
+// What the FLTK-based platform files share. Only platform files include this.
+//
+// Widgets made on a window belong to it: FLTK deletes a group's children with the
+// group, so the platform's wrapper classes hold their widgets without owning them.
+#pragma once
+
+#include "platform/toolkit.h"
+
+#include <FL/Enumerations.H>
+
+#include <string>
+
+class Fl_Group;
+class Fl_Widget;
+
+namespace platform {
+
+// The FLTK window behind a platform window; controls are added to it.
+Fl_Group* FltkGroup(Window& window);
+// Adds a widget made by the caller to the window's group.
+void AddToWindow(Window& window, Fl_Widget* widget);
+
+// The fontconfig family to draw Japanese text with: `preferred` when it is
+// installed, else IPA P Gothic, else any face with Japanese coverage; empty when
+// the machine has none.
+std::string JapaneseFamily(const char* preferred, bool bold);
+
+// The face every label, caption and message of the programs is drawn in; FLTK's
+// Xft drawing has no per-glyph fallback, so it must cover kanji itself.
+constexpr Fl_Font UI_FONT = FL_HELVETICA;
+
+}  // namespace platform

@@ -1,0 +1,429 @@
+// The top-level window, drawing surfaces, timer, message box and event pump over
+// FLTK 1.3 on X11.
+#define FL_INTERNALS  // Fl_X, to hand FLTK X windows made before the window is shown
+#include "platform/device_context.h"
+#include "platform/fltk_internal.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+#include <X11/Xatom.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace platform {
+
+PixelRect ToPixels(const TwipsRect& t) {
+  return {t.Left / TWIPS_PER_PIXEL, t.Top / TWIPS_PER_PIXEL, t.Width / TWIPS_PER_PIXEL,
+          t.Height / TWIPS_PER_PIXEL};
+}
+
+namespace {
+
+std::string g_program = "kestova";
+std::string g_display_name;
+
+// FLTK's own handler calls Fl::fatal, which may wait on a dialog; a lost server
+// should end the program at once with one clear line.
+int OnDisplayLost(Display*) {
+  std::fprintf(stderr, "%s: lost the connection to display %s\n", g_program.c_str(),
+               g_display_name.c_str());
+  std::fflush(stderr);
+  _exit(1);
+}
+
+Atom AtomNamed(const char* name) { return XInternAtom(fl_display, name, False); }
+
+// The 32-bit items of a window property, empty when it is not set.
+std::vector<long> Property(::Window xid, Atom property, Atom type) {
+  std::vector<long> items;
+  Atom actual = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  if (XGetWindowProperty(fl_display, xid, property, 0, 64, False, type, &actual, &format,
+                         &count, &after, &data) == Success && data) {
+    if (format == 32) {
+      const long* values = reinterpret_cast<const long*>(data);
+      items.assign(values, values + count);
+    }
+    XFree(data);
+  }
+  return items;
+}
+
+std::int16_t VirtualKey(int key) {
+  if (key >= 'a' && key <= 'z') return static_cast<std::int16_t>(key - 'a' + 'A');
+  if ((key >= '0' && key <= '9') || key == ' ') return static_cast<std::int16_t>(key);
+  if (key >= FL_F + 1 && key <= FL_F + 12) return static_cast<std::int16_t>(112 + key - (FL_F + 1));
+  switch (key) {
+    case FL_Escape: return VK_ESCAPE;
+    case FL_BackSpace: return 8;
+    case FL_Tab: return 9;
+    case FL_Enter: case FL_KP_Enter: return 13;
+    case FL_Shift_L: case FL_Shift_R: return 16;
+    case FL_Control_L: case FL_Control_R: return 17;
+    case FL_Alt_L: case FL_Alt_R: return 18;
+    case FL_Left: return 37;
+    case FL_Up: return 38;
+    case FL_Right: return 39;
+    case FL_Down: return 40;
+    case FL_Delete: return 46;
+    default: return 0;
+  }
+}
+
+std::int16_t ModifierMask(int state) {
+  return static_cast<std::int16_t>(((state & FL_SHIFT) ? 1 : 0) | ((state & FL_CTRL) ? 2 : 0) |
+                                   ((state & FL_ALT) ? 4 : 0));
+}
+
+}  // namespace
+
+// --- the top-level window ---------------------------------------------------------
+
+class FormWindow;
+
+struct Window::Impl {
+  Window* owner = nullptr;
+  std::string caption;
+  BorderStyle border = BorderStyle::Sizable;
+  WindowEvents events;
+  FormWindow* fl = nullptr;  // owned: deleting it deletes every widget on it
+  std::vector<DrawingSurface::Impl*> surfaces;
+  std::vector<Timer*> timers;
+  bool loaded = false;
+  bool shown = false;
+  bool unloaded = false;
+  WindowState last_state = WindowState::Normal;
+
+  void RaiseResize() {
+    if (shown && !unloaded && events.Resize) events.Resize();
+  }
+  // Minimising and restoring change no size, so they are raised from the window's
+  // state; maximising changes the size and is raised from that alone.
+  void StateMayHaveChanged() {
+    const WindowState now = owner->State();
+    const bool minimised_changed =
+        (now == WindowState::Minimized) != (last_state == WindowState::Minimized);
+    last_state = now;
+    if (minimised_changed) RaiseResize();
+  }
+};
+
+class FormWindow final : public Fl_Window {
+ public:
+  FormWindow(Window::Impl& owner, const PixelRect& r, const char* caption)
+      : Fl_Window(r.x, r.y, r.w, r.h, caption), owner_(owner) {}
+
+  void resize(int x, int y, int w, int h) override {
+    const bool size_changed = w != this->w() || h != this->h();
+    Fl_Window::resize(x, y, w, h);
+    if (size_changed) owner_.RaiseResize();
+  }
+
+ private:
+  Window::Impl& owner_;
+};
+
+namespace {
+
+Window::Impl* g_preview = nullptr;  // the one window whose keys are previewed
+
+// Key preview: the form sees every key before the focused control does.
+int PreviewKeys(int event, Fl_Window* window) {
+  Window::Impl* form = g_preview;
+  if (event == FL_KEYDOWN && form && !form->unloaded &&
+      window == form->fl) {
+    if (form->events.KeyDown) form->events.KeyDown(VirtualKey(Fl::event_key()), ModifierMask(Fl::event_state()));
+    // An unloaded window takes no further events, and Esc never falls through to
+    // FLTK's own close-on-Esc.
+    if (form->unloaded || Fl::event_key() == FL_Escape) return 1;
+  }
+  return Fl::handle_(event, window);
+}
+
+int WatchState(void* event, void* data) {
+  auto* form = static_cast<Window::Impl*>(data);
+  const XEvent* xe = static_cast<const XEvent*>(event);
+  if (!form->shown || form->unloaded || !form->fl || xe->xany.window != fl_xid(form->fl)) return 0;
+  static const Atom wm_state = AtomNamed("WM_STATE");
+  static const Atom net_wm_state = AtomNamed("_NET_WM_STATE");
+  const bool state_event =
+      xe->type == MapNotify || xe->type == UnmapNotify ||
+      (xe->type == PropertyNotify && (xe->xproperty.atom == wm_state || xe->xproperty.atom == net_wm_state));
+  if (state_event) form->StateMayHaveChanged();
+  return 0;  // FLTK still handles the event
+}
+
+}  // namespace
+
+// --- the drawing surface ------------------------------------------------------------
+
+// The surface's own X window. It paints nothing: OpenGL owns its pixels.
+class SurfaceWindow final : public Fl_Window {
+ public:
+  SurfaceWindow(int x, int y, int w, int h) : Fl_Window(x, y, w, h) { end(); }
+  void draw() override {}
+  int handle(int event) override {
+    // The X window was made under the root at load; the first time the form is
+    // shown it moves into the form's X window.
+    if (event == FL_SHOW && !reparented_ && shown() && window() && window()->shown()) {
+      XReparentWindow(fl_display, fl_xid(this), fl_xid(window()), x(), y());
+      reparented_ = true;
+    }
+    return Fl_Window::handle(event);
+  }
+
+ private:
+  bool reparented_ = false;
+};
+
+struct DrawingSurface::Impl {
+  Fl_Box* frame = nullptr;        // the 2-pixel sunken border
+  SurfaceWindow* view = nullptr;  // the inner area
+  DeviceContext dc;
+  int width = 0, height = 0;      // outer size
+
+  static constexpr int BORDER = 2;
+  int Inner(int outer) const { return std::max(0, outer - 2 * BORDER); }
+
+  void Layout() {
+    frame->resize(frame->x(), frame->y(), width, height);
+    // X windows cannot be 0 pixels wide; an empty inner area keeps one hidden pixel.
+    view->resize(frame->x() + BORDER, frame->y() + BORDER, std::max(1, Inner(width)),
+                 std::max(1, Inner(height)));
+    if (frame->window()) frame->window()->redraw();
+  }
+
+  void CreateXWindow() {
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None;  // no clearing to grey between frames
+    attributes.event_mask = ExposureMask;
+    const ::Window xid = XCreateWindow(
+        fl_display, RootWindow(fl_display, fl_screen), view->x(), view->y(),
+        static_cast<unsigned>(view->w()), static_cast<unsigned>(view->h()), 0, CopyFromParent,
+        InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+    Fl_X::set_xid(view, xid);
+    dc.display = fl_display;
+    dc.window = xid;
+  }
+};
+
+DrawingSurface::DrawingSurface(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
+  const PixelRect r = ToPixels(rect);
+  Fl_Group::current(nullptr);
+  impl_->frame = new Fl_Box(FL_DOWN_FRAME, r.x, r.y, r.w, r.h, nullptr);
+  AddToWindow(parent, impl_->frame);
+  Fl_Group::current(nullptr);
+  impl_->view = new SurfaceWindow(r.x + Impl::BORDER, r.y + Impl::BORDER,
+                                  std::max(1, impl_->Inner(r.w)), std::max(1, impl_->Inner(r.h)));
+  AddToWindow(parent, impl_->view);
+  impl_->width = r.w;
+  impl_->height = r.h;
+  parent.impl().surfaces.push_back(impl_.get());
+}
+
+DrawingSurface::~DrawingSurface() = default;
+
+HDC DrawingSurface::hDC() const { return &impl_->dc; }
+int DrawingSurface::Width() const { return impl_->width; }
+int DrawingSurface::Height() const { return impl_->height; }
+int DrawingSurface::ScaleWidth() const { return impl_->Inner(impl_->width); }
+int DrawingSurface::ScaleHeight() const { return impl_->Inner(impl_->height); }
+void DrawingSurface::SetWidth(int pixels) {
+  impl_->width = std::max(0, pixels);
+  impl_->Layout();
+}
+void DrawingSurface::SetHeight(int pixels) {
+  impl_->height = std::max(0, pixels);
+  impl_->Layout();
+}
+
+// --- the window's life --------------------------------------------------------------
+
+Window::Window(const char* caption, const TwipsRect& client, BorderStyle border) : impl_(new Impl) {
+  impl_->owner = this;
+  impl_->caption = caption;
+  impl_->border = border;
+  Fl_Group::current(nullptr);
+  impl_->fl = new FormWindow(*impl_, ToPixels(client), impl_->caption.c_str());
+  impl_->fl->end();
+  impl_->fl->callback(
+      [](Fl_Widget*, void* data) { static_cast<Window::Impl*>(data)->owner->Unload(); }, impl_.get());
+  const PixelRect r = ToPixels(client);
+  if (border == BorderStyle::FixedSingle) {
+    impl_->fl->size_range(r.w, r.h, r.w, r.h);  // not resizable by the user
+  } else {
+    impl_->fl->size_range(1, 1);  // resizable; Form_Resize lays out the surface itself
+  }
+}
+
+Window::~Window() {
+  if (g_preview == impl_.get()) g_preview = nullptr;
+  Fl::remove_system_handler(WatchState);
+  delete impl_->fl;
+}
+
+void Window::SetEvents(WindowEvents events) { impl_->events = std::move(events); }
+
+void Window::Load() {
+  for (DrawingSurface::Impl* surface : impl_->surfaces) surface->CreateXWindow();
+  g_preview = impl_.get();
+  Fl::event_dispatch(PreviewKeys);
+  impl_->loaded = true;
+  for (Timer* timer : impl_->timers) timer->Arm();
+  if (impl_->events.Load) impl_->events.Load();
+}
+
+void Window::Show() {
+  if (impl_->unloaded) return;
+  impl_->fl->show();
+  if (impl_->border == BorderStyle::FixedSingle) {
+    // Motif hints: move and close only, so the window manager offers neither
+    // minimise nor maximise.
+    const long hints[5] = {1 /*functions*/ | 2 /*decorations*/, 4 /*move*/ | 32 /*close*/,
+                           2 /*border*/ | 8 /*title*/ | 16 /*menu*/, 0, 0};
+    const Atom motif = AtomNamed("_MOTIF_WM_HINTS");
+    XChangeProperty(fl_display, fl_xid(impl_->fl), motif, motif, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(hints), 5);
+  }
+  Fl::add_system_handler(WatchState, impl_.get());
+  impl_->shown = true;
+  impl_->last_state = WindowState::Normal;
+  impl_->RaiseResize();  // the first show counts as a resize
+}
+
+void Window::Unload() {
+  if (impl_->unloaded) return;
+  std::int16_t cancel = 0;
+  if (impl_->events.Unload) impl_->events.Unload(cancel);
+  if (cancel != 0) return;
+  impl_->unloaded = true;
+  for (Timer* timer : impl_->timers) timer->Disarm();
+  // Surfaces made at load exist even when the form never showed.
+  for (DrawingSurface::Impl* surface : impl_->surfaces) surface->view->hide();
+  impl_->fl->hide();
+  XFlush(fl_display);
+}
+
+bool Window::Unloaded() const { return impl_->unloaded; }
+int Window::ClientWidth() const { return impl_->fl->w(); }
+int Window::ClientHeight() const { return impl_->fl->h(); }
+
+WindowState Window::State() const {
+  if (!impl_->fl->shown()) return WindowState::Normal;
+  const ::Window xid = fl_xid(impl_->fl);
+  const Atom wm_state = AtomNamed("WM_STATE");
+  const std::vector<long> state = Property(xid, wm_state, wm_state);
+  constexpr long ICONIC_STATE = 3;
+  if (!state.empty() && state[0] == ICONIC_STATE) return WindowState::Minimized;
+  const std::vector<long> net = Property(xid, AtomNamed("_NET_WM_STATE"), XA_ATOM);
+  auto has = [&](const char* name) {
+    return std::find(net.begin(), net.end(), static_cast<long>(AtomNamed(name))) != net.end();
+  };
+  if (has("_NET_WM_STATE_HIDDEN")) return WindowState::Minimized;
+  if (has("_NET_WM_STATE_MAXIMIZED_VERT") && has("_NET_WM_STATE_MAXIMIZED_HORZ")) return WindowState::Maximized;
+  return WindowState::Normal;
+}
+
+Fl_Group* FltkGroup(Window& window) { return window.impl().fl; }
+
+void AddToWindow(Window& window, Fl_Widget* widget) { window.impl().fl->add(widget); }
+
+// --- timer ----------------------------------------------------------------------------
+
+Timer::Timer(Window& parent) { parent.impl().timers.push_back(this); }
+
+Timer::~Timer() { Disarm(); }
+
+void Timer::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  if (!enabled_) {
+    Disarm();
+  } else if (window_loaded_) {
+    Arm();
+  }
+}
+
+void Timer::Arm() {
+  window_loaded_ = true;
+  if (!enabled_ || armed_) return;
+  Fl::add_timeout(interval_ms_ / 1000.0, Fire, this);
+  armed_ = true;
+}
+
+void Timer::Disarm() {
+  if (armed_) Fl::remove_timeout(Fire, this);
+  armed_ = false;
+}
+
+void Timer::Fire(void* self) {
+  auto* timer = static_cast<Timer*>(self);
+  // Re-armed before the handler runs, so a handler that disables its timer leaves
+  // nothing armed that could enter it again.
+  Fl::repeat_timeout(timer->interval_ms_ / 1000.0, Fire, timer);
+  if (timer->OnTick) timer->OnTick();
+}
+
+// --- display, pump, message box ------------------------------------------------------
+
+bool OpenDisplay(const char* program) {
+  g_program = program;
+  const char* name = std::getenv("DISPLAY");
+  g_display_name = (name && *name) ? name : "(DISPLAY is not set)";
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "%s: cannot open display %s\n", program, g_display_name.c_str());
+    return false;
+  }
+  fl_open_display(display);
+  Fl_Window::default_xclass(program);  // WM_CLASS names the program, not "FLTK"
+  XSetIOErrorHandler(OnDisplayLost);
+  static std::string plain, bold;  // FLTK keeps the pointers
+  const std::string family = JapaneseFamily(nullptr, false);
+  if (!family.empty()) {
+    plain = " " + family;
+    bold = "B" + family;
+    Fl::set_font(UI_FONT, plain.c_str());
+    Fl::set_font(FL_HELVETICA_BOLD, bold.c_str());
+  }
+  return true;
+}
+
+void PumpEvents() { Fl::check(); }
+
+void RunUntilNoWindow() {
+  while (Fl::first_window()) Fl::wait();
+}
+
+void MessageBox(const std::string& text, const std::string& title) {
+  constexpr int MARGIN = 16, BUTTON_W = 80, BUTTON_H = 26;
+  fl_font(UI_FONT, FL_NORMAL_SIZE);
+  int text_w = 0, text_h = 0;
+  fl_measure(text.c_str(), text_w, text_h, 0);
+  const int w = std::max(text_w + 2 * MARGIN, BUTTON_W + 2 * MARGIN);
+  const int h = MARGIN + text_h + MARGIN + BUTTON_H + MARGIN;
+  Fl_Group::current(nullptr);
+  Fl_Window box(w, h, title.c_str());
+  Fl_Box message(MARGIN, MARGIN, w - 2 * MARGIN, text_h, nullptr);
+  message.copy_label(text.c_str());
+  message.align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
+  Fl_Button ok((w - BUTTON_W) / 2, h - MARGIN - BUTTON_H, BUTTON_W, BUTTON_H, "OK");
+  ok.shortcut(FL_Enter);
+  ok.callback([](Fl_Widget* button, void*) { button->window()->hide(); });
+  box.end();
+  box.set_modal();
+  box.show();
+  while (box.shown()) Fl::wait();
+}
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+// Pixel formats and rendering contexts over GLX 1.3. A pixel format is a 1-based
+// index into the screen's FBConfigs; only those of the surface window's own visual
+// can be set on it, since an X window's visual is fixed when it is made.
+#include "platform/device_context.h"
+#include "platform/wgl.h"
+#include "platform/x_error_trap.h"
+
+#include <GL/glx.h>
+
+#include <climits>
+#include <cstdlib>
+
+struct RenderContext {
+  Display* display;
+  GLXContext context;
+};
+
+namespace {
+
+Display* g_current_display = nullptr;  // where the thread's current context lives
+
+struct Configs {
+  GLXFBConfig* list = nullptr;
+  int count = 0;
+  Configs(Display* display, int screen) { list = glXGetFBConfigs(display, screen, &count); }
+  ~Configs() {
+    if (list) XFree(list);
+  }
+  Configs(const Configs&) = delete;
+  Configs& operator=(const Configs&) = delete;
+};
+
+bool HasGlx(Display* display) {
+  int error_base = 0, event_base = 0;
+  return glXQueryExtension(display, &error_base, &event_base) == True;
+}
+
+bool WindowVisual(const DeviceContext* dc, VisualID* visual, int* screen) {
+  XWindowAttributes attributes{};
+  XErrorTrap trap(dc->display);
+  const Status ok = XGetWindowAttributes(dc->display, dc->window, &attributes);
+  if (!ok || trap.Failed()) return false;
+  *visual = XVisualIDFromVisual(attributes.visual);
+  *screen = XScreenNumberOfScreen(attributes.screen);
+  return true;
+}
+
+int Attribute(Display* display, GLXFBConfig config, int name) {
+  int value = 0;
+  glXGetFBConfigAttrib(display, config, name, &value);
+  return value;
+}
+
+// How far an offered format is from the request; -1 when it cannot serve at all.
+long Distance(Display* display, GLXFBConfig config, VisualID visual, const PIXELFORMATDESCRIPTOR& r) {
+  if (static_cast<VisualID>(Attribute(display, config, GLX_VISUAL_ID)) != visual) return -1;
+  if (!(Attribute(display, config, GLX_DRAWABLE_TYPE) & GLX_WINDOW_BIT)) return -1;
+  if (!(Attribute(display, config, GLX_RENDER_TYPE) & GLX_RGBA_BIT)) return -1;
+  const bool wants_double = (r.dwFlags & PFD_DOUBLEBUFFER) != 0;
+  if ((Attribute(display, config, GLX_DOUBLEBUFFER) == True) != wants_double) return -1;
+  long distance = 0;
+  distance += 16L * std::labs(Attribute(display, config, GLX_BUFFER_SIZE) - r.cColorBits);
+  const int depth = Attribute(display, config, GLX_DEPTH_SIZE);
+  distance += depth < r.cDepthBits ? 100000L : 4L * (depth - r.cDepthBits);
+  distance += std::labs(Attribute(display, config, GLX_STENCIL_SIZE) - r.cStencilBits);
+  distance += std::labs(Attribute(display, config, GLX_ACCUM_RED_SIZE) - r.cAccumRedBits);
+  distance += 8L * std::labs(Attribute(display, config, GLX_AUX_BUFFERS) - r.cAuxBuffers);
+  distance += 4L * Attribute(display, config, GLX_SAMPLE_BUFFERS);
+  if (Attribute(display, config, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG) distance += 1000000L;
+  return distance;
+}
+
+}  // namespace
+
+int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
+  if (!dc || !dc->display || !dc->window || !request || !HasGlx(dc->display)) return 0;
+  VisualID visual = 0;
+  int screen = 0;
+  if (!WindowVisual(dc, &visual, &screen)) return 0;
+  Configs configs(dc->display, screen);
+  int best = 0;
+  long best_distance = LONG_MAX;
+  for (int i = 0; i < configs.count; ++i) {
+    const long d = Distance(dc->display, configs.list[i], visual, *request);
+    if (d >= 0 && d < best_distance) {
+      best_distance = d;
+      best = i + 1;
+    }
+  }
+  return best;
+}
+
+BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request) {
+  if (!dc || !dc->display || !dc->window || !request || dc->pixel_format != 0) return 0;
+  if (!HasGlx(dc->display)) return 0;
+  VisualID visual = 0;
+  int screen = 0;
+  if (!WindowVisual(dc, &visual, &screen)) return 0;
+  Configs configs(dc->display, screen);
+  if (format < 1 || format > configs.count) return 0;
+  if (static_cast<VisualID>(Attribute(dc->display, configs.list[format - 1], GLX_VISUAL_ID)) != visual) return 0;
+  dc->pixel_format = format;
+  return 1;
+}
+
+HGLRC wglCreateContext(HDC dc) {
+  if (!dc || !dc->display || dc->pixel_format == 0) return nullptr;
+  VisualID visual = 0;
+  int screen = 0;
+  if (!WindowVisual(dc, &visual, &screen)) return nullptr;
+  Configs configs(dc->display, screen);
+  if (dc->pixel_format > configs.count) return nullptr;
+  XErrorTrap trap(dc->display);
+  GLXContext context =
+      glXCreateNewContext(dc->display, configs.list[dc->pixel_format - 1], GLX_RGBA_TYPE, nullptr, True);
+  if (trap.Failed() || !context) {
+    if (context) glXDestroyContext(dc->display, context);
+    return nullptr;
+  }
+  return new RenderContext{dc->display, context};
+}
+
+BOOL wglMakeCurrent(HDC dc, HGLRC context) {
+  if (!dc && !context) {
+    if (g_current_display) {
+      XErrorTrap trap(g_current_display);
+      glXMakeContextCurrent(g_current_display, None, None, nullptr);
+    }
+    g_current_display = nullptr;
+    return 1;
+  }
+  if (!dc || !context || !dc->window || dc->display != context->display) return 0;
+  XErrorTrap trap(dc->display);
+  const Bool made = glXMakeContextCurrent(dc->display, dc->window, dc->window, context->context);
+  if (!made || trap.Failed()) return 0;
+  g_current_display = dc->display;
+  return 1;
+}
+
+BOOL wglDeleteContext(HGLRC context) {
+  if (!context) return 0;
+  {
+    XErrorTrap trap(context->display);
+    glXDestroyContext(context->display, context->context);
+  }
+  delete context;
+  return 1;
+}
+
+BOOL SwapBuffers(HDC dc) {
+  if (!dc || !dc->display || !dc->window || dc->pixel_format == 0) return 0;
+  glXSwapBuffers(dc->display, dc->window);
+  return 1;
+}

@@ -1,0 +1,19 @@
+// Handle and integer types of the desktop platform the programs were designed on,
+// as our own opaque pointers. Each platform file defines the struct behind its handle.
+#pragma once
+
+#include <cstdint>
+
+struct DeviceContext;  // platform/device_context.h
+struct RenderContext;  // platform/glx_context.cpp
+struct GdiObject;      // platform/mem_bitmap.cpp
+
+using HDC = DeviceContext*;
+using HGLRC = RenderContext*;
+using HGDIOBJ = GdiObject*;
+using HBITMAP = GdiObject*;
+
+using BOOL = int;  // non-zero is success
+using BYTE = std::uint8_t;
+using WORD = std::uint16_t;
+using DWORD = std::uint32_t;

@@ -1,0 +1,170 @@
+// The window toolkit the programs are written against: a top-level window with its
+// events, drawing surfaces, a timer, controls, a message box and the event pump.
+// Built on FLTK 1.3; no FLTK type appears here.
+#pragma once
+
+#include "platform/handles.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+constexpr int TWIPS_PER_PIXEL = 15;  // 1440 twips an inch at 96 dots per inch
+
+struct TwipsRect {
+  int Left, Top, Width, Height;
+};
+struct PixelRect {
+  int x, y, w, h;
+};
+PixelRect ToPixels(const TwipsRect& twips);
+
+enum class BorderStyle { Sizable, FixedSingle };
+enum class WindowState { Normal, Minimized, Maximized };
+
+// Opens the X display named by DISPLAY. On failure prints one line,
+// "<program>: cannot open display <name>", and returns false.
+bool OpenDisplay(const char* program);
+
+// Runs every pending event's handler and expired timer, then returns without waiting.
+void PumpEvents();
+// Waits for and dispatches events until no window is shown.
+void RunUntilNoWindow();
+
+// A modal box with the text, one OK button, no icon, and the given title.
+void MessageBox(const std::string& text, const std::string& title);
+
+// Key codes as the programs see them: 16-bit virtual-key style.
+constexpr std::int16_t VK_ESCAPE = 27;
+
+struct WindowEvents {
+  std::function<void()> Load;
+  std::function<void()> Resize;  // left empty by windows without resize handling
+  std::function<void(std::int16_t KeyCode, std::int16_t Shift)> KeyDown;
+  std::function<void(std::int16_t& Cancel)> Unload;
+};
+
+class DrawingSurface;
+
+// A top-level window. Load creates the X windows of its drawing surfaces (unmapped,
+// so their device contexts exist) and raises Load; Show maps it and raises Resize.
+class Window {
+ public:
+  Window(const char* caption, const TwipsRect& client, BorderStyle border);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  void SetEvents(WindowEvents events);
+  void Load();
+  void Show();
+  // Raises Unload, then destroys the X windows; the program ends once no window is left.
+  void Unload();
+  bool Unloaded() const;
+
+  int ClientWidth() const;   // pixels
+  int ClientHeight() const;  // pixels
+  WindowState State() const;
+
+  struct Impl;
+  Impl& impl() { return *impl_; }
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// A child drawing surface with a 2-pixel sunken border. OpenGL draws into its inner
+// area, its own X window, whose device context stays the same from load to close.
+class DrawingSurface {
+ public:
+  DrawingSurface(Window& parent, const TwipsRect& rect);
+  ~DrawingSurface();
+  DrawingSurface(const DrawingSurface&) = delete;
+  DrawingSurface& operator=(const DrawingSurface&) = delete;
+
+  HDC hDC() const;
+  int Width() const;   // outer size in pixels, border included
+  int Height() const;
+  void SetWidth(int pixels);
+  void SetHeight(int pixels);
+  // The inner area, outer size less the border; never below 0. Whole pixels.
+  int ScaleWidth() const;
+  int ScaleHeight() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// A timer on a window that calls OnTick every Interval milliseconds while enabled.
+// An enabled timer starts counting when its window loads and dies with the window.
+class Timer {
+ public:
+  explicit Timer(Window& parent);
+  ~Timer();
+  Timer(const Timer&) = delete;
+  Timer& operator=(const Timer&) = delete;
+
+  void SetInterval(int milliseconds) { interval_ms_ = milliseconds; }
+  void SetEnabled(bool enabled);
+  bool Enabled() const { return enabled_; }
+  std::function<void()> OnTick;
+
+  // Called by the window: arms an enabled timer at load, disarms every timer at unload.
+  void Arm();
+  void Disarm();
+
+ private:
+  static void Fire(void* self);
+  int interval_ms_ = 0;
+  bool enabled_ = false;
+  bool armed_ = false;
+  bool window_loaded_ = false;
+};
+
+// A horizontal scroll bar with an integer value in [Min, Max]. Change is raised
+// when the value has changed (arrow, trough, keyboard, end of a drag); Scroll
+// while the thumb is dragged.
+class ScrollBar {
+ public:
+  ScrollBar(Window& parent, const TwipsRect& rect);
+  ~ScrollBar();
+  ScrollBar(const ScrollBar&) = delete;
+  ScrollBar& operator=(const ScrollBar&) = delete;
+
+  void SetRange(int min, int max);
+  void SetSmallChange(int step);  // arrows
+  void SetLargeChange(int step);  // trough click
+  int Value() const;
+  void SetValue(int value);
+  std::function<void()> Change;
+  std::function<void()> Scroll;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+// A line of Unicode text (UTF-8) in a Japanese-capable face.
+class Label {
+ public:
+  Label(Window& parent, const TwipsRect& rect, const std::string& text);
+  ~Label();
+  Label(const Label&) = delete;
+  Label& operator=(const Label&) = delete;
+
+  void SetCaption(const std::string& utf8);
+  std::string Caption() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

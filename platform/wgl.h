@@ -1,0 +1,56 @@
+// Pixel formats and rendering contexts on a device context, as the programs call
+// them; built on GLX 1.3 in glx_context.cpp.
+#pragma once
+
+#include "platform/handles.h"
+
+// The pixel-format request, laid out field for field as the platform publishes it.
+struct PIXELFORMATDESCRIPTOR {
+  WORD nSize;
+  WORD nVersion;
+  DWORD dwFlags;
+  BYTE iPixelType;
+  BYTE cColorBits;
+  BYTE cRedBits;
+  BYTE cRedShift;
+  BYTE cGreenBits;
+  BYTE cGreenShift;
+  BYTE cBlueBits;
+  BYTE cBlueShift;
+  BYTE cAlphaBits;
+  BYTE cAlphaShift;
+  BYTE cAccumBits;
+  BYTE cAccumRedBits;
+  BYTE cAccumGreenBits;
+  BYTE cAccumBlueBits;
+  BYTE cAccumAlphaBits;
+  BYTE cDepthBits;
+  BYTE cStencilBits;
+  BYTE cAuxBuffers;
+  BYTE iLayerType;
+  BYTE bReserved;
+  DWORD dwLayerMask;
+  DWORD dwVisibleMask;
+  DWORD dwDamageMask;
+};
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "the request is 40 bytes");
+
+constexpr DWORD PFD_DOUBLEBUFFER = 0x1;
+constexpr DWORD PFD_DRAW_TO_WINDOW = 0x4;
+constexpr DWORD PFD_SUPPORT_OPENGL = 0x20;
+constexpr BYTE PFD_TYPE_RGBA = 0;
+constexpr BYTE PFD_MAIN_PLANE = 0;
+
+// 1-based index of the offered format closest to the request, 0 when none is
+// offered (no window, or a display without GLX).
+int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);
+// Non-zero on success. A window's format can be set only once.
+BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request);
+// A new context for the device context's pixel format, or null.
+HGLRC wglCreateContext(HDC dc);
+// Binds context and device context to the calling thread; (null, null) releases
+// the thread's current context. Non-zero on success.
+BOOL wglMakeCurrent(HDC dc, HGLRC context);
+BOOL wglDeleteContext(HGLRC context);
+// Presents the back buffer of a double-buffered surface.
+BOOL SwapBuffers(HDC dc);
