@@ -127,8 +127,10 @@ class Timer {
 };
 
 // A horizontal scroll bar with an integer value in [Min, Max]. Change is raised
-// when the value has changed (arrow, trough, keyboard, end of a drag); Scroll
-// while the thumb is dragged.
+// when the user has changed the value (arrow, trough, keyboard, wheel, end of a
+// drag); Scroll each time a drag moves the thumb. SetValue raises neither.
+// It takes the focus when clicked; then arrows step by the small change, Page Up
+// and Page Down by the large one, Home and End go to the ends.
 class ScrollBar {
  public:
   ScrollBar(Window& parent, const TwipsRect& rect);

@@ -1,0 +1,309 @@
+// The scroll bar and the label over FLTK 1.3: Fl_Scrollbar with the stepping and
+// events of a classic desktop scroll bar, and Fl_Box in the Japanese UI face.
+#include "platform/fltk_internal.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Scrollbar.H>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+constexpr double TROUGH_FIRST_REPEAT_S = 0.5;  // hold a trough click this long to repeat
+constexpr double TROUGH_REPEAT_S = 0.05;
+constexpr int LABEL_FONT_SIZE = 12;              // 9 pt at 96 dpi
+
+class BarWidget;
+
+}  // namespace
+
+struct ScrollBar::Impl {
+  ScrollBar* owner = nullptr;
+  BarWidget* widget = nullptr;  // null once the window has deleted it
+  int small_change = 1;
+  int large_change = 1;
+  ~Impl();
+};
+
+namespace {
+
+// FLTK's own trough click steps by the slider size (never less than the line size)
+// and its horizontal keyboard has only Left and Right; this widget steps the trough
+// by exactly the large change and tells a drag of the thumb from everything else.
+class BarWidget final : public Fl_Scrollbar {
+ public:
+  BarWidget(ScrollBar::Impl* owner, const PixelRect& r)
+      : Fl_Scrollbar(r.x, r.y, r.w, r.h), owner_(owner) {
+    type(FL_HORIZONTAL);
+    callback(OnCallback, this);
+    when(FL_WHEN_CHANGED);
+    UpdateThumbSize();
+  }
+  ~BarWidget() override {
+    Fl::remove_timeout(OnTroughRepeat, this);
+    if (owner_) owner_->widget = nullptr;
+  }
+  void Detach() { owner_ = nullptr; }
+
+  // A square thumb as wide as the bar is high, as classic scroll bars have.
+  void UpdateThumbSize() {
+    const int trough = TroughWidth();
+    slider_size(trough > 0 ? std::min(1.0, double(h()) / trough) : 1.0);
+  }
+
+  void resize(int X, int Y, int W, int H) override {
+    Fl_Scrollbar::resize(X, Y, W, H);
+    UpdateThumbSize();
+  }
+
+  int handle(int event) override {
+    switch (event) {
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        redraw();
+        return 1;
+      case FL_SHORTCUT:
+        return 0;  // keys only reach the bar that has the focus
+      case FL_KEYBOARD:
+        return HandleKey(Fl::event_key());
+      case FL_PUSH:
+        if (Fl::visible_focus()) take_focus();
+        return HandlePush();
+      case FL_DRAG:
+        if (trough_direction_ != 0) {
+          pointer_x_ = Fl::event_x();
+          return 1;
+        }
+        return Fl_Scrollbar::handle(event);
+      case FL_RELEASE:
+        return HandleRelease();
+      default:
+        return Fl_Scrollbar::handle(event);
+    }
+  }
+
+  void draw() override {
+    Fl_Scrollbar::draw();
+    if (Fl::focus() == this && Fl::visible_focus()) draw_focus(FL_FLAT_BOX, x(), y(), w(), h());
+  }
+
+ private:
+  int Arrow() const { return w() >= 3 * h() ? h() : 0; }
+  int TroughWidth() const { return w() - 2 * Arrow(); }
+
+  // The thumb's left edge and width in window coordinates, placed as Fl_Slider draws it.
+  void Thumb(int* left, int* width) const {
+    const int ww = TroughWidth();
+    int S = int(slider_size() * ww + 0.5);
+    S = std::max(S, h() / 2 + 1);
+    double val = 0.5;
+    if (maximum() != minimum()) {
+      val = std::clamp((value() - minimum()) / (maximum() - minimum()), 0.0, 1.0);
+    }
+    *left = x() + Arrow() + int(val * (ww - S) + 0.5);
+    *width = S;
+  }
+
+  int HandleKey(int key) {
+    const int small = owner_ ? owner_->small_change : 1;
+    const int large = owner_ ? owner_->large_change : 1;
+    double target = value();
+    switch (key) {
+      case FL_Left: case FL_Up: target -= small; break;
+      case FL_Right: case FL_Down: target += small; break;
+      case FL_Page_Up: target -= large; break;
+      case FL_Page_Down: target += large; break;
+      case FL_Home: target = minimum(); break;
+      case FL_End: target = maximum(); break;
+      default: return 0;
+    }
+    handle_drag(clamp(target));  // calls back only when the value changed
+    return 1;
+  }
+
+  int HandlePush() {
+    const int ex = Fl::event_x();
+    const int arrow = Arrow();
+    const bool on_arrow = arrow > 0 && (ex < x() + arrow || ex >= x() + w() - arrow);
+    int thumb_left = 0, thumb_width = 0;
+    Thumb(&thumb_left, &thumb_width);
+    if (!on_arrow && Fl::event_button() == FL_LEFT_MOUSE &&
+        (ex < thumb_left || ex >= thumb_left + thumb_width)) {
+      trough_direction_ = ex < thumb_left ? -1 : 1;
+      pointer_x_ = ex;
+      StepTrough();
+      Fl::add_timeout(TROUGH_FIRST_REPEAT_S, OnTroughRepeat, this);
+      return 1;
+    }
+    // The thumb, or a middle click that moves it to the pointer: a drag starts.
+    thumb_press_ = !on_arrow;
+    press_value_ = value();
+    return Fl_Scrollbar::handle(FL_PUSH);
+  }
+
+  int HandleRelease() {
+    if (trough_direction_ != 0) {
+      Fl::remove_timeout(OnTroughRepeat, this);
+      trough_direction_ = 0;
+      return 1;
+    }
+    const int result = Fl_Scrollbar::handle(FL_RELEASE);
+    if (thumb_press_) {
+      thumb_press_ = false;
+      // A finished drag that moved the value is one change.
+      if (value() != press_value_ && owner_ && owner_->owner->Change) owner_->owner->Change();
+    }
+    return result;
+  }
+
+  void StepTrough() {
+    const int large = owner_ ? owner_->large_change : 1;
+    handle_drag(clamp(value() + trough_direction_ * large));
+  }
+
+  // Held down, the trough keeps paging until the thumb reaches the pointer.
+  static void OnTroughRepeat(void* data) {
+    auto* self = static_cast<BarWidget*>(data);
+    if (self->trough_direction_ == 0) return;
+    int thumb_left = 0, thumb_width = 0;
+    self->Thumb(&thumb_left, &thumb_width);
+    const bool short_of_pointer = self->trough_direction_ < 0
+                                      ? self->pointer_x_ < thumb_left
+                                      : self->pointer_x_ >= thumb_left + thumb_width;
+    if (!short_of_pointer) return;  // no more stepping; the release ends the press
+    self->StepTrough();
+    Fl::repeat_timeout(TROUGH_REPEAT_S, OnTroughRepeat, data);
+  }
+
+  static void OnCallback(Fl_Widget*, void* data) {
+    auto* self = static_cast<BarWidget*>(data);
+    if (!self->owner_) return;
+    ScrollBar& bar = *self->owner_->owner;
+    if (self->thumb_press_) {
+      if (bar.Scroll) bar.Scroll();
+    } else if (bar.Change) {
+      bar.Change();
+    }
+  }
+
+  ScrollBar::Impl* owner_;
+  int trough_direction_ = 0;  // -1 or +1 while a trough click is held
+  int pointer_x_ = 0;
+  bool thumb_press_ = false;
+  int press_value_ = 0;
+};
+
+}  // namespace
+
+ScrollBar::Impl::~Impl() {
+  // A bar that goes before its window takes its widget with it.
+  if (!widget) return;
+  widget->Detach();
+  if (widget->parent()) widget->parent()->remove(widget);
+  delete widget;
+}
+
+ScrollBar::ScrollBar(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
+  impl_->owner = this;
+  Fl_Group::current(nullptr);
+  impl_->widget = new BarWidget(impl_.get(), ToPixels(rect));
+  AddToWindow(parent, impl_->widget);
+}
+
+ScrollBar::~ScrollBar() = default;
+
+void ScrollBar::SetRange(int min, int max) {
+  if (!impl_->widget) return;
+  impl_->widget->bounds(min, max);
+  impl_->widget->value(int(impl_->widget->clamp(impl_->widget->value())));
+  impl_->widget->redraw();
+}
+
+void ScrollBar::SetSmallChange(int step) {
+  impl_->small_change = step;
+  if (impl_->widget) impl_->widget->linesize(step);
+}
+
+void ScrollBar::SetLargeChange(int step) { impl_->large_change = step; }
+
+int ScrollBar::Value() const { return impl_->widget ? impl_->widget->value() : 0; }
+
+void ScrollBar::SetValue(int value) {
+  if (!impl_->widget) return;
+  impl_->widget->value(int(impl_->widget->clamp(value)));
+  impl_->widget->redraw();
+}
+
+// --- label ------------------------------------------------------------------------
+
+namespace {
+class LabelWidget;
+}  // namespace
+
+struct Label::Impl {
+  LabelWidget* widget = nullptr;  // null once the window has deleted it
+  std::string caption;
+  ~Impl();
+};
+
+namespace {
+
+class LabelWidget final : public Fl_Box {
+ public:
+  LabelWidget(Label::Impl* owner, const PixelRect& r)
+      : Fl_Box(FL_FLAT_BOX, r.x, r.y, r.w, r.h, nullptr), owner_(owner) {
+    // A flat box repaints its background, so a shorter text leaves nothing behind.
+    labelfont(UI_FONT);
+    labelsize(LABEL_FONT_SIZE);
+    align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  }
+  ~LabelWidget() override {
+    if (owner_) owner_->widget = nullptr;
+  }
+  void Detach() { owner_ = nullptr; }
+
+ private:
+  Label::Impl* owner_;
+};
+
+// FLTK reads '@' in a label as the start of a symbol; doubled, it is drawn as is.
+std::string Literal(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    out += c;
+    if (c == '@') out += '@';
+  }
+  return out;
+}
+
+}  // namespace
+
+Label::Impl::~Impl() {
+  if (!widget) return;
+  widget->Detach();
+  if (widget->parent()) widget->parent()->remove(widget);
+  delete widget;
+}
+
+Label::Label(Window& parent, const TwipsRect& rect, const std::string& text) : impl_(new Impl) {
+  Fl_Group::current(nullptr);
+  impl_->widget = new LabelWidget(impl_.get(), ToPixels(rect));
+  AddToWindow(parent, impl_->widget);
+  SetCaption(text);
+}
+
+Label::~Label() = default;
+
+void Label::SetCaption(const std::string& utf8) {
+  impl_->caption = utf8;
+  if (!impl_->widget) return;
+  impl_->widget->copy_label(Literal(utf8).c_str());
+  impl_->widget->redraw();
+}
+
+std::string Label::Caption() const { return impl_->caption; }
+
+}  // namespace platform
