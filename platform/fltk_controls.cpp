@@ -62,6 +62,11 @@ class BarWidget final : public Fl_Scrollbar {
   int handle(int event) override {
     switch (event) {
       case FL_FOCUS:
+        // Taken by a click or by Tab, never handed out when the window itself gains
+        // the focus: at start the drawing surface has it and arrows move no bar.
+        if (Fl::event() != FL_PUSH && Fl::event() != FL_KEYBOARD) return 0;
+        redraw();
+        return 1;
       case FL_UNFOCUS:
         redraw();
         return 1;
