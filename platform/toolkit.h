@@ -170,3 +170,51 @@ class Label {
 };
 
 }  // namespace platform
+
+namespace platform {
+
+// A picture box showing a stored picture, fitted to it, above whatever lies under it.
+// It keeps a persistent image at 8 bits a channel: the picture, then whatever is
+// printed on it. Its device context reads that image, so a copy from it sees the
+// printed text. Coordinates are pixels from the inner area's top-left corner.
+class PictureHolder {
+ public:
+  PictureHolder(Window& parent, const TwipsRect& rect);
+  ~PictureHolder();
+  PictureHolder(const PictureHolder&) = delete;
+  PictureHolder& operator=(const PictureHolder&) = delete;
+
+  // Shows a BMP file image, replacing the persistent image, and fits the inner area
+  // to it. False, with nothing changed, when it cannot be decoded or the display is
+  // not open.
+  bool SetPicture(const unsigned char* file, std::size_t size);
+
+  // The face is looked for by name, else a Japanese gothic face stands in for it.
+  void SetFont(const std::string& face, float points, bool bold);
+  std::string FontFamily() const;  // the face actually drawn with; empty if none
+  int FontPixels() const;
+  void SetForeColor(DWORD color);  // 0x00BBGGRR
+  DWORD ForeColor() const;
+
+  // The drawing position: the top-left corner of the next printed text.
+  float CurrentX() const;
+  float CurrentY() const;
+  void SetCurrentX(float x);
+  void SetCurrentY(float y);
+  // Prints one line in the font and fore colour, with no background, onto the
+  // persistent image; then moves to the start of the next line.
+  void Print(const std::string& utf8);
+
+  HDC hDC() const;
+  int Width() const;  // outer size in pixels, border included
+  int Height() const;
+  float ScaleWidth() const;  // the inner area in pixels
+  float ScaleHeight() const;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform

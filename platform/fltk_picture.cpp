@@ -1,0 +1,212 @@
+// The picture holder over FLTK: an X pixmap as its persistent image, shown in a child
+// window of its own so that it stays above the drawing surface beside it.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_STATIC
+#define STBI_ONLY_BMP
+#define STBI_NO_STDIO
+#include <stb/stb_image.h>
+
+#include "platform/device_context.h"
+#include "platform/fltk_internal.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
+
+// FLTK's offscreen macros name the X type Window, which platform::Window would hide.
+template <class Draw>
+static void DrawInto(Fl_Offscreen pixmap, Draw&& draw) {
+  fl_begin_offscreen(pixmap);
+  draw();
+  fl_end_offscreen();
+}
+
+namespace platform {
+namespace {
+
+constexpr int BORDER = 2;  // the sunken frame, as on the drawing surface
+// A font slot of our own, clear of the standard faces the labels use.
+constexpr Fl_Font PICTURE_FONT = static_cast<Fl_Font>(FL_FREE_FONT + 8);
+constexpr double POINTS_PER_INCH = 72.0;
+constexpr double PIXELS_PER_INCH = 96.0;
+
+// The persistent image: shared by the holder and its view, since the window deletes
+// the view whenever it goes, before or after the holder.
+struct Image {
+  Fl_Offscreen pixmap = 0;
+  int w = 0, h = 0;
+  ~Image() {
+    if (pixmap != 0 && fl_display != nullptr) fl_delete_offscreen(pixmap);
+  }
+};
+
+// The holder's own X window: the frame, and the persistent image inside it.
+class PictureView final : public Fl_Window {
+ public:
+  PictureView(int x, int y, int w, int h, std::shared_ptr<Image> image)
+      : Fl_Window(x, y, w, h), image_(std::move(image)) {
+    end();
+  }
+
+  void draw() override {
+    draw_box(FL_DOWN_FRAME, 0, 0, w(), h(), FL_BACKGROUND_COLOR);
+    if (image_->pixmap != 0)
+      fl_copy_offscreen(BORDER, BORDER, image_->w, image_->h, image_->pixmap, 0, 0);
+  }
+  int handle(int event) override {
+    const int result = Fl_Window::handle(event);
+    // Keep the picture above a drawing surface whose X window entered the form
+    // after this one.
+    if (event == FL_SHOW && shown()) XRaiseWindow(fl_display, fl_xid(this));
+    return result;
+  }
+
+ private:
+  std::shared_ptr<Image> image_;
+};
+
+}  // namespace
+
+struct PictureHolder::Impl {
+  std::shared_ptr<Image> image = std::make_shared<Image>();
+  Fl_Widget* view = nullptr;  // belongs to the window; FLTK nulls it when it goes
+  DeviceContext dc;
+  int inner_w = 0, inner_h = 0;
+  std::string family;
+  int font_px = 0;
+  bool bold = false;
+  std::string fltk_name;  // FLTK keeps a pointer to the face's name
+  DWORD fore_color = 0;
+  float current_x = 0, current_y = 0;
+
+  bool CanDraw() const { return fl_display != nullptr; }
+
+  // The persistent image starts as the inner area in the background colour.
+  bool EnsureImage() {
+    if (image->pixmap != 0) return true;
+    if (!CanDraw() || inner_w <= 0 || inner_h <= 0) return false;
+    image->pixmap = fl_create_offscreen(inner_w, inner_h);
+    image->w = inner_w;
+    image->h = inner_h;
+    DrawInto(image->pixmap, [&] {
+      fl_color(FL_BACKGROUND_COLOR);
+      fl_rectf(0, 0, inner_w, inner_h);
+    });
+    return true;
+  }
+
+  void FreeImage() {
+    if (image->pixmap != 0 && CanDraw()) fl_delete_offscreen(image->pixmap);
+    image->pixmap = 0;
+  }
+
+  void Fit(int w, int h) {
+    inner_w = w;
+    inner_h = h;
+    if (view) {
+      view->size(w + 2 * BORDER, h + 2 * BORDER);
+      view->redraw();
+    }
+  }
+
+  void Redraw() {
+    if (view) view->redraw();
+  }
+
+  bool ReadImage(int x, int y, int w, int h, DWORD* out) {
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x > inner_w - w || y > inner_h - h) return false;
+    if (w == 0 || h == 0) return true;
+    if (!EnsureImage()) return false;
+    std::vector<uchar> rgb(static_cast<std::size_t>(w) * h * 3);
+    const uchar* read = nullptr;
+    DrawInto(image->pixmap, [&] { read = fl_read_image(rgb.data(), x, y, w, h); });
+    if (read == nullptr) return false;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i)
+      out[i] = DWORD{rgb[i * 3]} << 16 | DWORD{rgb[i * 3 + 1]} << 8 | rgb[i * 3 + 2];
+    return true;
+  }
+};
+
+PictureHolder::PictureHolder(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
+  const PixelRect r = ToPixels(rect);
+  Fl_Group::current(nullptr);
+  auto* view = new PictureView(r.x, r.y, r.w, r.h, impl_->image);
+  AddToWindow(parent, view);
+  impl_->view = view;
+  Fl::watch_widget_pointer(impl_->view);
+  impl_->inner_w = std::max(0, r.w - 2 * BORDER);
+  impl_->inner_h = std::max(0, r.h - 2 * BORDER);
+  Impl* impl = impl_.get();
+  impl_->dc.read_image = [impl](int x, int y, int w, int h, DWORD* out) {
+    return impl->ReadImage(x, y, w, h, out);
+  };
+}
+
+// The view is the window's to delete; the image goes with whichever of the two is last.
+PictureHolder::~PictureHolder() { Fl::release_widget_pointer(impl_->view); }
+
+bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
+  if (!impl_->CanDraw() || file == nullptr || size > static_cast<std::size_t>(INT32_MAX))
+    return false;
+  int w = 0, h = 0, channels = 0;
+  stbi_uc* rgb = stbi_load_from_memory(file, static_cast<int>(size), &w, &h, &channels, 3);
+  if (rgb == nullptr) return false;
+  impl_->FreeImage();
+  impl_->Fit(w, h);
+  impl_->EnsureImage();
+  DrawInto(impl_->image->pixmap, [&] { fl_draw_image(rgb, 0, 0, w, h, 3); });
+  stbi_image_free(rgb);
+  return true;
+}
+
+void PictureHolder::SetFont(const std::string& face, float points, bool bold) {
+  impl_->family = JapaneseFamily(face.c_str(), bold);
+  impl_->bold = bold;
+  impl_->font_px = static_cast<int>(std::lround(points * PIXELS_PER_INCH / POINTS_PER_INCH));
+  impl_->fltk_name = (bold ? "B" : " ") + impl_->family;
+  if (!impl_->family.empty()) Fl::set_font(PICTURE_FONT, impl_->fltk_name.c_str());
+}
+
+std::string PictureHolder::FontFamily() const { return impl_->family; }
+int PictureHolder::FontPixels() const { return impl_->font_px; }
+void PictureHolder::SetForeColor(DWORD color) { impl_->fore_color = color & 0xFFFFFF; }
+DWORD PictureHolder::ForeColor() const { return impl_->fore_color; }
+float PictureHolder::CurrentX() const { return impl_->current_x; }
+float PictureHolder::CurrentY() const { return impl_->current_y; }
+void PictureHolder::SetCurrentX(float x) { impl_->current_x = x; }
+void PictureHolder::SetCurrentY(float y) { impl_->current_y = y; }
+
+void PictureHolder::Print(const std::string& utf8) {
+  if (!impl_->EnsureImage()) return;
+  const DWORD c = impl_->fore_color;
+  int line = 0;
+  DrawInto(impl_->image->pixmap, [&] {
+    // Without a face of our own FLTK's default still draws the Latin letters.
+    fl_font(impl_->family.empty() ? FL_HELVETICA_BOLD : PICTURE_FONT,
+            impl_->font_px > 0 ? impl_->font_px : FL_NORMAL_SIZE);
+    fl_color(static_cast<uchar>(c & 0xFF), static_cast<uchar>((c >> 8) & 0xFF),
+             static_cast<uchar>((c >> 16) & 0xFF));
+    // fl_draw places the baseline; the drawing position is the top of the line.
+    line = fl_height();
+    const int baseline = static_cast<int>(std::lround(impl_->current_y)) + line - fl_descent();
+    fl_draw(utf8.c_str(), static_cast<int>(std::lround(impl_->current_x)), baseline);
+  });
+  impl_->current_x = 0;
+  impl_->current_y += static_cast<float>(line);
+  impl_->Redraw();
+}
+
+HDC PictureHolder::hDC() const { return &impl_->dc; }
+int PictureHolder::Width() const { return impl_->inner_w + 2 * BORDER; }
+int PictureHolder::Height() const { return impl_->inner_h + 2 * BORDER; }
+float PictureHolder::ScaleWidth() const { return static_cast<float>(impl_->inner_w); }
+float PictureHolder::ScaleHeight() const { return static_cast<float>(impl_->inner_h); }
+
+}  // namespace platform
