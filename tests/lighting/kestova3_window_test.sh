@@ -1,0 +1,81 @@
+# kestova3 as a user meets it: caption, fixed size, the panel's arrows, troughs and
+# keys changing the labels and the light, and Esc while a bar has the focus.
+. "$KESTOVA_E2E_LIB"
+CAPTION="OpenGL利用サンプル -- ライティング・マテリアル"
+
+# Panel geometry in client pixels (twips / 15): bars 169 x 17 at x 416, arrows 17
+# wide at each end, a 17-pixel thumb in the 135-pixel trough between them.
+BAR_X=416
+bar_y() { echo $(( (480 + 1560 * ($1 / 3) + 360 * ($1 % 3)) / 15 + 8 )); }
+label_crop() { echo "169x17+416+$(( (120 + 1560 * $1) / 15 ))"; }
+thumb_x() { echo $(( BAR_X + 17 + ($2 * 118 * 2 + 255) / 510 + 8 )); }  # bar, value
+click() { xdotool mousemove --window "$W" "$1" "$2" click 1; sleep 0.3; }
+# The point of sphere 1 (upper right) that faces the viewer: with only ambient
+# light it shows the material's 0.7 times the light's ambient colour.
+SPHERE1="302 102"
+
+crop() {  # crop FILE GEOMETRY NAME: prints the path of the cropped picture
+  local out="$KESTOVA_ARTIFACTS/$3.png"
+  convert "$1" -crop "$2" +repage "$out"
+  echo "$out"
+}
+
+start_program kestova3
+W=$(wait_window "$CAPTION") || { fail "window with the caption appears"; finish; exit 1; }
+pass "window with the caption appears"
+check "client area is 600 x 404" [ "$(client_size "$W")" = "600 404" ]
+check "drawing surface inner area is 400 x 400" [ "$(child_size "$W")" = "400 400" ]
+xprop -id "$W" WM_NORMAL_HINTS | grep -q "minimum size: 600 by 404" &&
+  xprop -id "$W" WM_NORMAL_HINTS | grep -q "maximum size: 600 by 404"
+check "the window manager is told the size is fixed" [ $? = 0 ]
+xdotool windowsize "$W" 800 600
+sleep 0.5
+check "a resize request leaves the size as it is" [ "$(client_size "$W")" = "600 404" ]
+wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
+sleep 0.5
+check "maximising leaves the size as it is" [ "$(client_size "$W")" = "600 404" ]
+
+# At start no bar has the focus, so arrow keys move nothing.
+start=$(shot "$W" kestova3-start)
+xdotool key Left Left
+sleep 0.3
+keys=$(shot "$W" kestova3-keys-at-start)
+check "arrow keys at start leave the labels alone" [ "$(compare -metric AE "$(crop "$start" 169x330+416+0 p0)" "$(crop "$keys" 169x330+416+0 p1)" null: 2>&1)" = 0 ]
+
+# Diffuse and specular to 0 with the keyboard: a click on the thumb gives the bar
+# the focus without moving it, Home sends it to 0.
+for i in 0 1 2 3 4 5; do
+  click "$(thumb_x "$i" 255)" "$(bar_y "$i")"
+  xdotool key Home
+  sleep 0.2
+done
+flat=$(shot "$W" kestova3-ambient-only)
+check "Home on the bars rewrites the diffuse label" differ "$(crop "$start" "$(label_crop 0)" l0a)" "$(crop "$flat" "$(label_crop 0)" l0b)"
+check "Home on the bars rewrites the specular label" differ "$(crop "$start" "$(label_crop 1)" l1a)" "$(crop "$flat" "$(label_crop 1)" l1b)"
+check "ambient light only: sphere 1 is 0.7 of (50, 50, 50)" near "$(pixel "$flat" $SPHERE1)" 35 35 35 1
+check "ambient light only: sphere 1 is flat" [ "$(pixel "$flat" $SPHERE1)" = "$(pixel "$flat" 260 60)" ]
+
+# Ambient red: right arrow +1, trough right of the thumb +10, trough left -10.
+click 576 "$(bar_y 6)"
+arrow=$(shot "$W" kestova3-arrow)
+check "the arrow rewrites the ambient label" differ "$(crop "$flat" "$(label_crop 2)" l2a)" "$(crop "$arrow" "$(label_crop 2)" l2b)"
+check "the arrow adds 1 to the ambient red" near "$(pixel "$arrow" $SPHERE1)" 36 35 35 1
+click 540 "$(bar_y 6)"
+page=$(shot "$W" kestova3-trough)
+check "the trough rewrites the ambient label" differ "$(crop "$arrow" "$(label_crop 2)" l2c)" "$(crop "$page" "$(label_crop 2)" l2d)"
+check "a trough click adds 10 to the ambient red" near "$(pixel "$page" $SPHERE1)" 43 35 35 1
+click 440 "$(bar_y 6)"
+back=$(shot "$W" kestova3-trough-back)
+check "a trough click left of the thumb takes 10 away" near "$(pixel "$back" $SPHERE1)" 36 35 35 1
+xdotool key End
+sleep 0.3
+full=$(shot "$W" kestova3-end)
+check "End takes the focused bar to 255" near "$(pixel "$full" $SPHERE1)" 178 35 35 1
+
+check "still running" kill -0 "$PROGRAM_PID"
+xdotool key Escape
+wait_exit 5
+check "Esc with a bar focused ends it with status 0" [ "$EXIT_STATUS" = 0 ]
+check "nothing on stderr" [ ! -s "$PROGRAM_ERR" ]
+
+finish
