@@ -280,8 +280,12 @@ void Window::Load() {
   g_preview = impl_.get();
   Fl::event_dispatch(PreviewKeys);
   impl_->loaded = true;
-  for (Timer* timer : impl_->timers) timer->Arm();
   if (impl_->events.Load) impl_->events.Load();
+  // Timers start once loading is over: a modal box shown from Load must not let
+  // a timer of a window that never finished loading fire.
+  if (!impl_->unloaded) {
+    for (Timer* timer : impl_->timers) timer->Arm();
+  }
 }
 
 void Window::Show() {
@@ -312,7 +316,7 @@ void Window::Unload() {
   // Surfaces made at load exist even when the form never showed.
   for (DrawingSurface::Impl* surface : impl_->surfaces) surface->view->hide();
   impl_->fl->hide();
-  XFlush(fl_display);
+  if (fl_display) XFlush(fl_display);
 }
 
 bool Window::Unloaded() const { return impl_->unloaded; }

@@ -101,7 +101,7 @@ class DrawingSurface {
 };
 
 // A timer on a window that calls OnTick every Interval milliseconds while enabled.
-// An enabled timer starts counting when its window loads and dies with the window.
+// An enabled timer starts counting when its window has loaded and dies with the window.
 class Timer {
  public:
   explicit Timer(Window& parent);
@@ -114,7 +114,7 @@ class Timer {
   bool Enabled() const { return enabled_; }
   std::function<void()> OnTick;
 
-  // Called by the window: arms an enabled timer at load, disarms every timer at unload.
+  // Called by the window: arms an enabled timer after load, disarms it at unload.
   void Arm();
   void Disarm();
 

@@ -1,0 +1,61 @@
+# kestova1 as a user meets it: caption, size, animation, resize, maximise,
+# minimise and restore, Esc with modifiers, and the close button.
+. "$KESTOVA_E2E_LIB"
+CAPTION="OpenGL利用サンプル -- 2Dの描画"
+
+start_program kestova1
+W=$(wait_window "$CAPTION") || { fail "window with the caption appears"; finish; exit 1; }
+pass "window with the caption appears"
+check "client area is 454 x 394" [ "$(client_size "$W")" = "454 394" ]
+check "drawing surface inner area is 450 x 390" [ "$(child_size "$W")" = "450 390" ]
+
+sleep 0.5
+a=$(shot "$W" kestova1-a)
+sleep 0.3
+b=$(shot "$W" kestova1-b)
+check "the triangle turns between two screenshots" differ "$a" "$b"
+# Surface inner area starts at (2, 2); the cross lies on its centre lines.
+check "cross: horizontal line at the left edge" near "$(pixel "$a" 6 197)" 255 255 255
+check "cross: vertical line at the top edge" near "$(pixel "$a" 227 3)" 255 255 255
+check "background is black" near "$(pixel "$a" 12 12)" 0 0 0 10
+
+xdotool windowsize "$W" 600 500
+sleep 0.5
+check "after a resize the surface follows the client area" [ "$(child_size "$W")" = "596 496" ]
+c=$(shot "$W" kestova1-resized)
+check "after a resize the cross is on the new centre line" near "$(pixel "$c" 6 249)" 255 255 255
+
+wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
+sleep 0.7
+read -r cw ch <<<"$(client_size "$W")"
+check "maximised: the surface fills the larger client area" [ "$(child_size "$W")" = "$((cw - 4)) $((ch - 4))" -a "$cw" -gt 600 ]
+wmctrl -i -r "$W" -b remove,maximized_vert,maximized_horz
+sleep 0.5
+
+xdotool windowminimize "$W"
+sleep 0.5
+check "minimised: the program goes on running" kill -0 "$PROGRAM_PID"
+wmctrl -i -a "$W"
+sleep 0.7
+read -r cw ch <<<"$(client_size "$W")"
+check "restored: the surface covers the client area" [ "$(child_size "$W")" = "$((cw - 4)) $((ch - 4))" ]
+d=$(shot "$W" kestova1-restored-a)
+sleep 0.3
+e=$(shot "$W" kestova1-restored-b)
+check "restored: it still animates" differ "$d" "$e"
+
+press "$W" a space Return
+sleep 0.2
+check "other keys do nothing" kill -0 "$PROGRAM_PID"
+press "$W" ctrl+shift+Escape
+wait_exit 5
+check "Esc with modifiers ends it with status 0" [ "$EXIT_STATUS" = 0 ]
+check "nothing on stderr" [ ! -s "$PROGRAM_ERR" ]
+
+start_program kestova1
+W=$(wait_window "$CAPTION") && pass "second start" || fail "second start"
+wmctrl -i -c "$W"
+wait_exit 5
+check "the close button ends it with status 0" [ "$EXIT_STATUS" = 0 ]
+
+finish

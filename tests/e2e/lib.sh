@@ -1,0 +1,128 @@
+# Helpers for window tests: start a program, find its window by its exact caption,
+# drive it with xdotool and wmctrl, read pixels from screenshots, check how it ends.
+# Sourced by the test scripts, which run under with_xvfb --wm.
+
+set -u
+export LC_ALL=C.UTF-8
+: "${KESTOVA_BIN:?the programs folder}"
+: "${KESTOVA_ARTIFACTS:=/tmp/kestova-artifacts}"
+mkdir -p "$KESTOVA_ARTIFACTS"
+
+E2E_FAILED=0
+E2E_PASSED=0
+PROGRAM_PID=
+PROGRAM_ERR=
+
+fail() {
+  echo "FAIL: $*" >&2
+  E2E_FAILED=$((E2E_FAILED + 1))
+}
+pass() {
+  echo "ok: $*"
+  E2E_PASSED=$((E2E_PASSED + 1))
+}
+check() {  # check DESCRIPTION COMMAND...
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+finish() {
+  [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null
+  echo "$E2E_PASSED passed, $E2E_FAILED failed"
+  [ "$E2E_FAILED" = 0 ]
+}
+
+# start_program NAME [ENV=VALUE...]: runs it in the background.
+start_program() {
+  local name=$1
+  shift
+  PROGRAM_ERR=$(mktemp)
+  env "$@" "$KESTOVA_BIN/$name" 2>"$PROGRAM_ERR" &
+  PROGRAM_PID=$!
+}
+
+# wait_window CAPTION [SECONDS]: prints the id of the visible, managed window with
+# exactly that caption (_NET_WM_NAME), waiting for it to appear.
+wait_window() {
+  local caption=$1 limit=${2:-10} id name
+  local tries=$((limit * 10))
+  for _ in $(seq "$tries"); do
+    for id in $(xdotool search --onlyvisible --name '.' 2>/dev/null); do
+      name=$(xprop -id "$id" _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME(UTF8_STRING) = "\(.*\)"$/\1/p')
+      # Managed, too: a window manager ignores requests for a window it has not taken.
+      if [ "$name" = "$caption" ] && xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
+        echo "$id"
+        return 0
+      fi
+    done
+    sleep 0.1
+  done
+  return 1
+}
+
+# wait_exit [SECONDS]: waits for the program and sets EXIT_STATUS to its exit
+# status, or to "timeout" (the program is then killed). Call it in this shell, not
+# in $(...): only the shell that started the program can collect its status.
+EXIT_STATUS=
+wait_exit() {
+  local limit=${1:-10}
+  EXIT_STATUS=timeout
+  for _ in $(seq $((limit * 20))); do
+    if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+      wait "$PROGRAM_PID"
+      EXIT_STATUS=$?
+      PROGRAM_PID=
+      return 0
+    fi
+    sleep 0.05
+  done
+  kill -9 "$PROGRAM_PID" 2>/dev/null
+  wait "$PROGRAM_PID" 2>/dev/null
+  PROGRAM_PID=
+}
+
+# client_size ID / child_size ID: "W H" of the window, or of its first child (the
+# drawing surface's inner area).
+client_size() { xwininfo -id "$1" | awk '/Width:/{w=$2} /Height:/{h=$2} END{print w, h}'; }
+child_size() {
+  xwininfo -children -id "$1" | awk '/^ +0x[0-9a-f]+ .*[0-9]+x[0-9]+\+/ {
+    for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) { split($i, a, /[x+]/); print a[1], a[2]; exit } }'
+}
+
+# press ID KEYS...: sends keys to a window; a window that closes on the first key
+# makes xdotool complain about the rest, which is no failure.
+press() {
+  local id=$1
+  shift
+  xdotool key --window "$id" "$@" 2>/dev/null
+}
+
+# shot ID NAME: saves a screenshot of the window's area of the screen as NAME.png
+# in the artifacts folder and prints its path.
+shot() {
+  local file="$KESTOVA_ARTIFACTS/$2.png"
+  import -window "$1" "$file" 2>/dev/null
+  echo "$file"
+}
+
+# pixel FILE X Y: "R G B" at a point of a screenshot.
+pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info: 2>/dev/null
+}
+
+# differ FILE FILE: true when two screenshots are not the same picture.
+differ() {
+  local d
+  d=$(compare -metric AE "$1" "$2" null: 2>&1)
+  [ "${d%% *}" != 0 ]
+}
+
+# near "R G B" R G B [TOLERANCE]
+near() {
+  local got=($1) tol=${5:-40}
+  local i want=("$2" "$3" "$4")
+  for i in 0 1 2; do
+    local d=$((got[i] - want[i]))
+    [ "${d#-}" -le "$tol" ] || return 1
+  done
+}

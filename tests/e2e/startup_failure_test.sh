@@ -1,0 +1,19 @@
+# Start-up without OpenGL (a server without GLX) and without any display.
+. "$KESTOVA_E2E_LIB"
+PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
+
+for name in $PROGRAMS; do
+  start_program "$name"
+  B=$(wait_window "$name") && pass "$name: the failure box titled $name shows" || fail "$name: failure box"
+  if [ -n "${B:-}" ]; then
+    shot "$B" "$name-failure-box" >/dev/null
+    check "$name: the main window never shows" bash -c "! xdotool search --onlyvisible --name 'OpenGL' >/dev/null"
+    sleep 0.3
+    read -r bw bh <<<"$(client_size "$B")"
+    # The OK button sits centred, 16 pixels above the bottom edge, 26 high.
+    xdotool mousemove --window "$B" $((bw / 2)) $((bh - 29)) click 1
+    wait_exit 5
+    check "$name: after OK it exits with status 1" [ "$EXIT_STATUS" = 1 ]
+  fi
+done
+finish

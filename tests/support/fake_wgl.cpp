@@ -1,0 +1,65 @@
+// The scripted pixel-format and context calls of fake_wgl.h.
+#include "tests/support/fake_wgl.h"
+
+#include "tests/support/gl_trace.h"
+
+struct RenderContext {
+  int serial;  // only its address matters
+};
+
+namespace fakewgl {
+namespace {
+Script g_script;
+Log g_log;
+RenderContext g_context{1};
+}  // namespace
+
+Script& script() { return g_script; }
+Log& log() { return g_log; }
+void Reset() {
+  g_script = Script{};
+  g_log = Log{};
+}
+
+}  // namespace fakewgl
+
+using fakewgl::log;
+using fakewgl::script;
+
+int ChoosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR* request) {
+  log().calls.push_back("ChoosePixelFormat");
+  log().requests.push_back(*request);
+  log().request_addresses.push_back(request);
+  return script().choose_result;
+}
+
+BOOL SetPixelFormat(HDC, int format, const PIXELFORMATDESCRIPTOR* request) {
+  log().calls.push_back("SetPixelFormat");
+  log().requests.push_back(*request);
+  log().request_addresses.push_back(request);
+  log().set_format = format;
+  return script().set_result;
+}
+
+HGLRC wglCreateContext(HDC) {
+  log().calls.push_back("wglCreateContext");
+  log().created = script().create_fails ? nullptr : &fakewgl::g_context;
+  return log().created;
+}
+
+BOOL wglMakeCurrent(HDC dc, HGLRC context) {
+  log().calls.push_back(dc == nullptr && context == nullptr ? "wglMakeCurrent(null)" : "wglMakeCurrent");
+  return dc == nullptr && context == nullptr ? 1 : script().make_current_result;
+}
+
+BOOL wglDeleteContext(HGLRC context) {
+  log().calls.push_back("wglDeleteContext");
+  log().deleted = context;
+  return 1;
+}
+
+BOOL SwapBuffers(HDC) {
+  log().calls.push_back("SwapBuffers");
+  gltrace::Record("SwapBuffers", {});
+  return 1;
+}

@@ -1,0 +1,76 @@
+// LiveForm: a real window and context for pixel tests.
+#include "tests/support/live_form.h"
+
+#include <gtest/gtest.h>  // before Xlib, whose macros clash with it
+
+#include "platform/device_context.h"
+#include "platform/toolkit.h"
+
+#include <GL/gl.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <thread>
+
+LiveForm::LiveForm(const SampleDefinition& definition) {
+  static const bool display_open = platform::OpenDisplay(definition.Name);
+  if (!display_open) {
+    ADD_FAILURE() << "no X display for the pixel test";
+    return;
+  }
+  form_ = std::make_unique<Form1>(definition);
+  form_->Timer1.SetEnabled(false);  // the test draws its own frames; no loop
+  form_->Window().Load();
+  if (form_->StartFailed) {
+    ADD_FAILURE() << "OpenGL did not come up";
+    return;
+  }
+  form_->Window().Show();
+  // Let the window map and settle; a frame drawn before then may not be kept.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (std::chrono::steady_clock::now() < until) {
+    platform::PumpEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
+
+LiveForm::~LiveForm() {
+  if (form_ && !form_->Window().Unloaded()) form_->Window().Unload();
+  platform::PumpEvents();
+}
+
+Image LiveForm::Frame(std::int32_t n) {
+  form_->FrameCount = n - 1;
+  form_->DrawFrame();
+  return ReadFront();
+}
+
+// Read from the surface's X window, which holds exactly what the last swap showed.
+Image LiveForm::ReadFront() {
+  glFinish();
+  const HDC dc = form_->Picture1.hDC();
+  XSync(dc->display, False);
+  Image image;
+  image.width = form_->Picture1.ScaleWidth();
+  image.height = form_->Picture1.ScaleHeight();
+  image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
+  XImage* x = XGetImage(dc->display, dc->window, 0, 0, static_cast<unsigned>(image.width),
+                        static_cast<unsigned>(image.height), AllPlanes, ZPixmap);
+  if (!x) {
+    ADD_FAILURE() << "cannot read the drawing surface";
+    return image;
+  }
+  for (int y = 0; y < image.height; ++y) {
+    for (int px = 0; px < image.width; ++px) {
+      const unsigned long p = XGetPixel(x, px, y);  // depth 24: 0x00RRGGBB
+      std::uint8_t* out = &image.rgb[(static_cast<std::size_t>(y) * image.width + px) * 3];
+      out[0] = static_cast<std::uint8_t>(p >> 16);
+      out[1] = static_cast<std::uint8_t>(p >> 8);
+      out[2] = static_cast<std::uint8_t>(p);
+    }
+  }
+  XDestroyImage(x);
+  return image;
+}
+
+unsigned LiveForm::GlError() { return glGetError(); }
