@@ -72,6 +72,19 @@ sleep 0.3
 full=$(shot "$W" kestova3-end)
 check "End takes the focused bar to 255" near "$(pixel "$full" $SPHERE1)" 178 35 35 1
 
+# Dragging the ambient green thumb relights the spheres before the button is let go.
+y7=$(bar_y 7)
+xdotool mousemove --window "$W" "$(thumb_x 7 50)" "$y7" mousedown 1
+sleep 0.2
+xdotool mousemove --window "$W" $(( $(thumb_x 7 50) + 59 )) "$y7"
+sleep 0.4
+drag=$(shot "$W" kestova3-drag)
+xdotool mouseup 1
+sleep 0.3
+check "a drag rewrites the ambient label while it lasts" differ "$(crop "$full" "$(label_crop 2)" l2e)" "$(crop "$drag" "$(label_crop 2)" l2f)"
+read -r _ green _ <<<"$(pixel "$drag" $SPHERE1)"
+check "a drag relights the spheres while it lasts (green $green)" [ "$green" -gt 100 ]
+
 check "still running" kill -0 "$PROGRAM_PID"
 xdotool key Escape
 wait_exit 5
