@@ -293,7 +293,8 @@ void Window::Show() {
   impl_->fl->show();
   if (impl_->border == BorderStyle::FixedSingle) {
     // Motif hints: move and close only, so the window manager offers neither
-    // minimise nor maximise.
+    // minimise nor maximise. (Openbox takes the fixed size from the size hints
+    // but keeps its minimise button whatever the hints say.)
     const long hints[5] = {1 /*functions*/ | 2 /*decorations*/, 4 /*move*/ | 32 /*close*/,
                            2 /*border*/ | 8 /*title*/ | 16 /*menu*/, 0, 0};
     const Atom motif = AtomNamed("_MOTIF_WM_HINTS");
