@@ -16,8 +16,8 @@ check "axis at the left edge" near "$(pixel "$a" 6 197)" 255 255 255
 check "background is black" near "$(pixel "$a" 12 12)" 0 0 0 10
 
 xdotool windowsize "$W" 300 500
-sleep 0.5
-check "after a resize the surface follows" [ "$(child_size "$W")" = "296 496" ]
+eventually "after a resize the surface follows" is_size "296 496" child_size "$W"
+sleep 0.2
 c=$(shot "$W" kestova2-resized)
 # The viewport follows: the horizontal axis now lies at the middle of 496 rows.
 check "after a resize the axis is on the new centre line" near "$(pixel "$c" 6 249)" 255 255 255

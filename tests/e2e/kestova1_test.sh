@@ -20,25 +20,24 @@ check "cross: vertical line at the top edge" near "$(pixel "$a" 227 3)" 255 255 
 check "background is black" near "$(pixel "$a" 12 12)" 0 0 0 10
 
 xdotool windowsize "$W" 600 500
-sleep 0.5
-check "after a resize the surface follows the client area" [ "$(child_size "$W")" = "596 496" ]
+eventually "after a resize the surface follows the client area" is_size "596 496" child_size "$W"
+sleep 0.2
 c=$(shot "$W" kestova1-resized)
 check "after a resize the cross is on the new centre line" near "$(pixel "$c" 6 249)" 255 255 255
 
 wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
-sleep 0.7
-read -r cw ch <<<"$(client_size "$W")"
-check "maximised: the surface fills the larger client area" [ "$(child_size "$W")" = "$((cw - 4)) $((ch - 4))" -a "$cw" -gt 600 ]
+eventually "maximised: the client area grows" bash -c "[ \$(xwininfo -id $W | awk '/Width:/{print \$2}') -gt 600 ]"
+eventually "maximised: the surface fills it" surface_fills "$W"
 wmctrl -i -r "$W" -b remove,maximized_vert,maximized_horz
-sleep 0.5
+eventually "unmaximised: the surface follows" surface_fills "$W"
 
 xdotool windowminimize "$W"
 sleep 0.5
 check "minimised: the program goes on running" kill -0 "$PROGRAM_PID"
 wmctrl -i -a "$W"
-sleep 0.7
-read -r cw ch <<<"$(client_size "$W")"
-check "restored: the surface covers the client area" [ "$(child_size "$W")" = "$((cw - 4)) $((ch - 4))" ]
+eventually "restored: the window is back" bash -c "xprop -id $W WM_STATE | grep -q 'state: Normal'"
+eventually "restored: the surface covers the client area" surface_fills "$W"
+sleep 0.2
 d=$(shot "$W" kestova1-restored-a)
 sleep 0.3
 e=$(shot "$W" kestova1-restored-b)

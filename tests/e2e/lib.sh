@@ -26,6 +26,33 @@ check() {  # check DESCRIPTION COMMAND...
   shift
   if "$@"; then pass "$what"; else fail "$what"; fi
 }
+# eventually DESCRIPTION COMMAND...: like check, but retries for up to five seconds,
+# for what the window manager or the program does in its own time.
+eventually() {
+  local what=$1
+  shift
+  for _ in $(seq 50); do
+    if "$@"; then
+      pass "$what"
+      return 0
+    fi
+    sleep 0.1
+  done
+  fail "$what"
+}
+# is_size "W H" COMMAND...: true when the command prints exactly that size.
+is_size() {
+  local want=$1
+  shift
+  [ "$("$@")" = "$want" ]
+}
+# surface_fills ID: the drawing surface's inner area is the client area less its border.
+surface_fills() {
+  local cw ch
+  read -r cw ch <<<"$(client_size "$1")"
+  [ "$(child_size "$1")" = "$((cw - 4)) $((ch - 4))" ]
+}
+
 finish() {
   [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null
   echo "$E2E_PASSED passed, $E2E_FAILED failed"
