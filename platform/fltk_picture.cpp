@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -82,7 +84,6 @@ struct PictureHolder::Impl {
   std::string family;
   int font_px = 0;
   bool bold = false;
-  std::string fltk_name;  // FLTK keeps a pointer to the face's name
   DWORD fore_color = 0;
   float current_x = 0, current_y = 0;
 
@@ -170,8 +171,11 @@ void PictureHolder::SetFont(const std::string& face, float points, bool bold) {
   impl_->family = JapaneseFamily(face.c_str(), bold);
   impl_->bold = bold;
   impl_->font_px = static_cast<int>(std::lround(points * PIXELS_PER_INCH / POINTS_PER_INCH));
-  impl_->fltk_name = (bold ? "B" : " ") + impl_->family;
-  if (!impl_->family.empty()) Fl::set_font(PICTURE_FONT, impl_->fltk_name.c_str());
+  // FLTK keeps the name's address and compares against it on the next change, so
+  // every name handed to it lives as long as the process.
+  static std::set<std::string> names;
+  const std::string& name = *names.insert((bold ? "B" : " ") + impl_->family).first;
+  if (!impl_->family.empty()) Fl::set_font(PICTURE_FONT, name.c_str());
 }
 
 std::string PictureHolder::FontFamily() const { return impl_->family; }
