@@ -3,19 +3,19 @@
 . "$KESTOVA_E2E_LIB"
 CAPTION="OpenGL利用サンプル -- テクスチャ ＋ 半透明"
 
-# children ID: "WxH+X+Y" of each child window, top-most first.
+# children ID: "WxH+X+Y" of each child window on one line, top-most first. The
+# first child is Picture2 here, so the library's child_size does not fit.
 children() {
   xwininfo -children -id "$1" | awk '/^ +0x[0-9a-f]+ / {
-    for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) print $i }'
+    for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+/) printf "%s ", $i }'
 }
 
 start_program kestova4
 W=$(wait_window "$CAPTION") || { fail "window with the caption appears"; finish; exit 1; }
 pass "window with the caption appears"
 check "client area is 454 x 394" [ "$(client_size "$W")" = "454 394" ]
-kids=$(children "$W" | tr '\n' ' ')
-check "Picture2 (132 x 132 at the corner) lies above the 450 x 390 surface: $kids" \
-  [ "$kids" = "132x132+0+0 450x390+2+2 " ]
+eventually "Picture2 (132 x 132 at the corner) lies above the 450 x 390 surface" \
+  is_size "132x132+0+0 450x390+2+2 " children "$W"
 
 sleep 0.5
 a=$(shot "$W" kestova4-a)
@@ -30,10 +30,9 @@ b2=$(shot "$W" kestova4-b)
 check "the tetrahedron tumbles between two screenshots" differ "$a" "$b2"
 
 xdotool windowsize "$W" 600 500
-sleep 0.5
-kids=$(children "$W" | tr '\n' ' ')
-check "after a resize the surface follows the client area, Picture2 keeps its size: $kids" \
-  [ "$kids" = "132x132+0+0 596x496+2+2 " ]
+eventually "after a resize the surface follows the client area, Picture2 keeps its size" \
+  is_size "132x132+0+0 596x496+2+2 " children "$W"
+sleep 0.2
 c=$(shot "$W" kestova4-resized)
 check "after a resize the new corner is background grey" near "$(pixel "$c" 594 494)" 128 128 128 2
 
