@@ -1,0 +1,22 @@
+# What `cmake --install` puts in place: the four programs, a menu entry each and an
+# icon each in every size we draw. The Debian package is made from the same rules.
+include(GNUInstallDirs)
+
+set(KESTOVA_PROGRAMS kestova1 kestova2 kestova3 kestova4)
+set(KESTOVA_ICON_SIZES 48 64 128 256)
+
+foreach(program ${KESTOVA_PROGRAMS})
+  # A program not built in this tree (a partial checkout) is left out, not an error.
+  if(NOT TARGET ${program})
+    continue()
+  endif()
+  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES ${PROJECT_SOURCE_DIR}/packaging/${program}.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  foreach(size ${KESTOVA_ICON_SIZES})
+    install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${size}x${size}/${program}.png
+            DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
+  endforeach()
+endforeach()
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
