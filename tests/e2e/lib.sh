@@ -153,3 +153,14 @@ near() {
     [ "${d#-}" -le "$tol" ] || return 1
   done
 }
+
+# press_real ID KEYS...: keys as the keyboard delivers them (XTEST), into the window
+# after it has the focus. A window that has only just mapped can lose a synthetic
+# key (press) in the input method's filter while it takes the focus; real keys are
+# not lost that way.
+press_real() {
+  local id=$1
+  shift
+  xdotool windowfocus --sync "$id" 2>/dev/null
+  xdotool key "$@" 2>/dev/null
+}

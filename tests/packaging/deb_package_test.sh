@@ -1,0 +1,87 @@
+# The Debian package as a user gets it: made by CPack into a scratch folder and
+# unpacked into a scratch root. Its fields, its exact list of files, its icons, and
+# each program started from the unpacked root, found by the caption its menu entry
+# names, with the window class the entry promises, ended by Esc.
+: "${KESTOVA_CPACK_CONFIG:?}" "${KESTOVA_VERSION:?}" "${KESTOVA_ICON_SIZES:?}"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+root="$work/root"
+export KESTOVA_BIN="$root/usr/bin"
+. "$KESTOVA_E2E_LIB"
+PROGRAMS=(kestova1 kestova2 kestova3 kestova4)
+read -ra SIZES <<<"$KESTOVA_ICON_SIZES"
+
+if ! cpack -G DEB --config "$KESTOVA_CPACK_CONFIG" -B "$work/out" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log" >&2
+  fail "cpack makes the package"
+  finish
+  exit 1
+fi
+debs=("$work"/out/*.deb)
+check "cpack makes exactly one package" [ ${#debs[@]} = 1 -a -f "${debs[0]}" ]
+deb=${debs[0]}
+
+field() { dpkg-deb -f "$deb" "$1"; }
+check "package name is kestova" [ "$(field Package)" = kestova ]
+check "version is the project's, $KESTOVA_VERSION" [ "$(field Version)" = "$KESTOVA_VERSION" ]
+check "has a maintainer" [ -n "$(field Maintainer)" ]
+check "has a description" [ -n "$(field Description)" ]
+# Package names only, one a line, alternatives and versions dropped.
+depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*//; s/ //g' | grep .)
+for package in libfltk1.3 libopengl0 libglx0 libglu1-mesa libx11-6 libfontconfig1 fonts-ipafont-gothic; do
+  check "depends on $package" grep -qx "$package" <<<"$depends"
+done
+# Headers and static libraries are needed to build, never to run.
+check "depends on no -dev package" bash -c '! grep -q -- "-dev$" <<<"$1"' _ "$depends"
+
+dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x unpacks it"; finish; exit 1; }
+expected=$(
+  for name in "${PROGRAMS[@]}"; do
+    echo "./usr/bin/$name"
+    echo "./usr/share/applications/$name.desktop"
+    for size in "${SIZES[@]}"; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/$name.png"; done
+  done | sort)
+actual=$(cd "$root" && find . ! -type d | sort)
+if [ "$actual" = "$expected" ]; then
+  pass "the package holds exactly the programs, their entries and their icons"
+else
+  fail "the package's files differ from the expected list:"
+  diff <(echo "$expected") <(echo "$actual") >&2
+fi
+
+for name in "${PROGRAMS[@]}"; do
+  check "$name: executable" [ -x "$root/usr/bin/$name" ]
+  # A run path into the build tree would let a test pass that fails on a user's machine.
+  check "$name: no run path" [ -z "$(readelf -d "$root/usr/bin/$name" | grep -E 'R(UN)?PATH')" ]
+  for size in "${SIZES[@]}"; do
+    icon="$root/usr/share/icons/hicolor/${size}x${size}/apps/$name.png"
+    check "$name: ${size}x${size} icon is a PNG of that size" \
+      [ "$(identify -format '%m %wx%h' "$icon" 2>/dev/null)" = "PNG ${size}x${size}" ]
+  done
+done
+
+for name in "${PROGRAMS[@]}"; do
+  entry="$root/usr/share/applications/$name.desktop"
+  caption=$(sed -n 's/^Name=//p' "$entry")
+  class=$(sed -n 's/^StartupWMClass=//p' "$entry")
+  start_program "$name"
+  # Through env at first, so the executable is looked at once the program is up.
+  runs_unpacked() { [ "$(readlink "/proc/$PROGRAM_PID/exe")" = "$root/usr/bin/$name" ]; }
+  eventually "$name: runs the unpacked program" runs_unpacked
+  if ! W=$(wait_window "$caption"); then
+    fail "$name: a window captioned as its entry's Name ($caption) appears"
+    kill -9 "$PROGRAM_PID" 2>/dev/null
+    wait "$PROGRAM_PID" 2>/dev/null
+    PROGRAM_PID=
+    continue
+  fi
+  pass "$name: a window captioned as its entry's Name appears"
+  instance=$(xprop -id "$W" WM_CLASS | sed -n 's/^WM_CLASS(STRING) = "\([^"]*\)".*/\1/p')
+  check "$name: window class is the entry's StartupWMClass ($class)" [ "$instance" = "$class" ]
+  press_real "$W" Escape
+  wait_exit 5
+  check "$name: Esc ends it with status 0 (got $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
+  check "$name: nothing on stderr" [ ! -s "$PROGRAM_ERR" ]
+done
+
+finish

@@ -1,0 +1,35 @@
+# The four menu entries: valid by desktop-file-validate (hints allowed: listing both
+# Education and Graphics earns one on purpose), and each one naming its own program
+# as the command, the icon and the window class.
+#   desktop_entries_test.sh PACKAGING_DIR
+set -u
+dir=$1
+failed=0
+fail() { echo "FAIL: $*" >&2; failed=$((failed + 1)); }
+
+value() { sed -n "s/^$2=//p" "$1"; }  # value ENTRY KEY
+
+for name in kestova1 kestova2 kestova3 kestova4; do
+  entry="$dir/$name.desktop"
+  [ -f "$entry" ] || { fail "$name: no $entry"; continue; }
+  report=$(desktop-file-validate "$entry" 2>&1) || fail "$name: desktop-file-validate fails: $report"
+  if grep -E ': (error|warning):' <<<"$report"; then fail "$name: desktop-file-validate complains"; fi
+  for key in Exec Icon StartupWMClass; do
+    [ "$(value "$entry" "$key")" = "$name" ] || fail "$name: $key is '$(value "$entry" "$key")'"
+  done
+  categories=";$(value "$entry" Categories)"
+  for category in Education Graphics; do
+    [[ $categories == *";$category;"* ]] || fail "$name: Categories lacks $category"
+  done
+  for key in 'Name' 'Name\[en\]' 'Comment'; do
+    [ -n "$(value "$entry" "$key")" ] || fail "$name: no $key"
+  done
+  # The name is the window's caption, which begins the same way for all four; the
+  # package test finds each window by it. The English name and comment are ASCII.
+  [[ $(value "$entry" Name) == "OpenGL利用サンプル -- "?* ]] || fail "$name: Name is not a caption"
+  for key in 'Name\[en\]' 'Comment'; do
+    LC_ALL=C grep -q '[^ -~]' <<<"$(value "$entry" "$key")" && fail "$name: $key is not English"
+  done
+done
+[ "$failed" = 0 ] && echo "all four entries pass"
+[ "$failed" = 0 ]
