@@ -164,3 +164,13 @@ press_real() {
   xdotool windowfocus --sync "$id" 2>/dev/null
   xdotool key "$@" 2>/dev/null
 }
+
+# rss_kib PID: the process's resident memory (VmRSS) in KiB.
+rss_kib() { awk '/^VmRSS:/ {print $2}' "/proc/$1/status"; }
+
+# sanitized PID: true when the running program carries AddressSanitizer, as a
+# shared runtime (GCC) or linked in (Clang).
+sanitized() {
+  grep -qE 'lib(asan|clang_rt\.asan)[^/]*\.so' "/proc/$1/maps" 2>/dev/null && return 0
+  nm "$(readlink -f "/proc/$1/exe")" 2>/dev/null | grep -q ' __asan_init$'
+}
