@@ -1,0 +1,64 @@
+# The X server dies while a program animates: the program must notice at once and
+# exit on its own with a non-zero status and one line on stderr; no core dump, no
+# hang, no process left behind. Each case kills a server of its own, by SIGKILL
+# (the connection just drops) and by SIGTERM (the server shuts down in order).
+. "$KESTOVA_E2E_LIB"
+PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
+
+caption() {
+  case "$1" in
+    kestova1) echo "OpenGL利用サンプル -- 2Dの描画" ;;
+    kestova2) echo "OpenGL利用サンプル -- 3Dのサンプル" ;;
+    kestova3) echo "OpenGL利用サンプル -- ライティング・マテリアル" ;;
+    kestova4) echo "OpenGL利用サンプル -- テクスチャ ＋ 半透明" ;;
+  esac
+}
+
+work=$(mktemp -d)
+trap 'kill $SERVER_PID $WM_PID 2>/dev/null; rm -rf "$work"' EXIT
+# Cores land in the working folder, where the test looks for them.
+ulimit -c unlimited 2>/dev/null
+cd "$work" || exit 1
+
+SERVER_PID= WM_PID=
+start_server() {  # a fresh server and window manager; sets DISPLAY
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  SERVER_PID=$!
+  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(head -n1 "$work/display")"
+  openbox --sm-disable >/dev/null 2>&1 &
+  WM_PID=$!
+  for _ in $(seq 200); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+  done
+}
+
+for name in $PROGRAMS; do
+  for signal in KILL TERM; do
+    what="$name, server killed by SIG$signal"
+    start_server
+    start_program "$name"
+    W=$(wait_window "$(caption "$name")") || { fail "$what: window appears"; continue; }
+    sleep 1
+    a=$(shot "$W" "$name-before-server-dies-a")
+    sleep 0.2
+    b=$(shot "$W" "$name-before-server-dies-b")
+    check "$what: it animates first" differ "$a" "$b"
+    display=$DISPLAY
+    kill -"$signal" "$SERVER_PID"
+    wait_exit 2
+    check "$what: exits on its own within two seconds (status $EXIT_STATUS)" [ "$EXIT_STATUS" != timeout ]
+    # 128 and above: ended by a signal (a crash, an abort, a core dump).
+    check "$what: a non-zero status of its own" bash -c "[ '$EXIT_STATUS' != timeout ] && [ '$EXIT_STATUS' -gt 0 ] && [ '$EXIT_STATUS' -lt 128 ]"
+    check "$what: exactly one line on stderr" [ "$(wc -l <"$PROGRAM_ERR")" = 1 ]
+    check "$what: the line names the program and the display" \
+      [ "$(cat "$PROGRAM_ERR")" = "$name: lost the connection to display $display" ]
+    [ "$(wc -l <"$PROGRAM_ERR")" = 1 ] || head -n 20 "$PROGRAM_ERR" >&2
+    check "$what: no core dump" [ -z "$(ls "$work" | grep -i core)" ]
+    kill "$WM_PID" 2>/dev/null
+    wait "$SERVER_PID" "$WM_PID" 2>/dev/null
+  done
+done
+finish
