@@ -75,7 +75,7 @@ double TimeToFirstFrame(const std::vector<std::string>& args, std::string& why) 
   const bool got = poll(&wait_for, 1, FIRST_FRAME_TIMEOUT_MS) == 1 &&
                    read(read_end, &shown, sizeof shown) == static_cast<ssize_t>(sizeof shown);
   close(read_end);
-  kill(pid, SIGTERM);
+  kill(pid, SIGKILL);  // the programs run until ended; this one cannot be caught, so waitpid returns
   int status = 0;
   waitpid(pid, &status, 0);
   if (!got) {
