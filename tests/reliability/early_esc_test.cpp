@@ -104,7 +104,10 @@ Attempt EscAtMap(SampleDefinition definition, Observed& seen, std::int32_t& fram
   SendEsc(dc.display, top);
   // FLTK runs expired timers before it reads events: past the timer's interval the
   // tick would come first and this attempt would test nothing.
-  if (Clock::now() - armed > std::chrono::milliseconds(40)) return Attempt::TimerWasFirst;
+  if (Clock::now() - armed > std::chrono::milliseconds(40)) {
+    form.Window().Unload();  // releases its context before the next attempt
+    return Attempt::TimerWasFirst;
+  }
 
   // The Esc is queued now, and the timer has not expired: the first pump handles
   // the key before the timer could tick.
