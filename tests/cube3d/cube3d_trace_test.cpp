@@ -1,6 +1,7 @@
 // kestova2's set-up and frames as recorded GL calls.
 #include "samples/cube3d/cube3d_scene.h"
 #include "tests/support/fake_wgl.h"
+#include "tests/support/gl_check.h"
 #include "tests/support/gl_trace.h"
 
 #include <gtest/gtest.h>
@@ -20,11 +21,13 @@ struct Cube3DTrace : ::testing::Test {
     gltrace::Reset();
     fakewgl::Reset();
     Cube3DSample().SetUp(form);
+    EXPECT_NO_GL_ERROR() << "after set-up:\n" << gltrace::Dump();
   }
   std::vector<Call> DrawFrameNumber(std::int32_t n) {
     form.FrameCount = n - 1;
     const std::size_t before = gltrace::Calls().size();
     form.DrawFrame();
+    EXPECT_NO_GL_ERROR() << "after frame " << n << ":\n" << gltrace::Dump();
     return {gltrace::Calls().begin() + static_cast<std::ptrdiff_t>(before), gltrace::Calls().end()};
   }
 };

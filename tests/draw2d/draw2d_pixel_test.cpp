@@ -12,12 +12,10 @@ bool IsBlack(Rgb p) { return p.r < 10 && p.g < 10 && p.b < 10; }
 
 TEST(Draw2DPixels, CrossOnTheCentreLinesAndCornerColoursOnTheEllipse) {
   LiveForm live(Draw2DSample());
-  ASSERT_EQ(live.GlError(), static_cast<unsigned>(GL_NO_ERROR)) << "after set-up and the first frame";
   // The first show stretched the surface over the 454 x 394 client area.
   const Image frame = live.Frame(1);
   ASSERT_EQ(frame.width, 450);
   ASSERT_EQ(frame.height, 390);
-  EXPECT_EQ(live.GlError(), static_cast<unsigned>(GL_NO_ERROR));
 
   // Two-pixel lines on the centre lines, edge to edge, away from the triangle.
   for (int x : {0, 5, 449}) {

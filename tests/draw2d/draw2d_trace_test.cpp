@@ -1,6 +1,7 @@
 // kestova1's set-up and frames as recorded GL calls.
 #include "samples/draw2d/draw2d_scene.h"
 #include "tests/support/fake_wgl.h"
+#include "tests/support/gl_check.h"
 #include "tests/support/gl_trace.h"
 
 #include <gtest/gtest.h>
@@ -29,12 +30,14 @@ struct Draw2DTrace : ::testing::Test {
     form.FrameCount = n - 1;
     gltrace::Reset();
     form.DrawFrame();
+    EXPECT_NO_GL_ERROR() << "after frame " << n << ":\n" << gltrace::Dump();
     return gltrace::Calls();
   }
 };
 
 TEST_F(Draw2DTrace, SetUpOnlyMultipliesTheModelviewMatrixByTheOrthographicBox) {
   Draw2DSample().SetUp(form);
+  EXPECT_NO_GL_ERROR() << "after set-up";
   ASSERT_EQ(gltrace::Calls().size(), 1u) << gltrace::Dump();
   const Call& ortho = gltrace::Calls()[0];
   EXPECT_EQ(ortho.name, "glOrtho");

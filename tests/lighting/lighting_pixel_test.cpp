@@ -45,7 +45,6 @@ TEST_F(LightingPixels, AllBarsAtZeroGiveABlackPicture) {
       for (int x = 0; x < SIZE; ++x) lit += !Black(image.At(x, y));
     EXPECT_EQ(lit, 0) << "frame " << frame;
   }
-  EXPECT_EQ(live.GlError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(LightingPixels, AmbientAloneGivesFlatDiscsOfMaterialTimesLight) {

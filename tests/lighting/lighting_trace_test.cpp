@@ -2,6 +2,7 @@
 // and colour components the bars turn into.
 #include "samples/lighting/lighting_scene.h"
 #include "tests/support/fake_wgl.h"
+#include "tests/support/gl_check.h"
 #include "tests/support/gl_trace.h"
 
 #include <gtest/gtest.h>
@@ -90,6 +91,7 @@ TEST_F(LightingTrace, LoadSetsUpTheLightThenFillsTheLabelsAndDrawsFrameOne) {
   EXPECT_EQ(scene->Bars(), (BarValues{255, 255, 255, 255, 255, 255, 50, 50, 50}));
 
   form.Form_Load();
+  EXPECT_NO_GL_ERROR() << "after the set-up and frame one:\n" << gltrace::Dump();
 
   const std::vector<Call> calls = gltrace::Calls();
   ASSERT_GE(calls.size(), 9u) << gltrace::Dump();
@@ -115,7 +117,6 @@ TEST_F(LightingTrace, LoadSetsUpTheLightThenFillsTheLabelsAndDrawsFrameOne) {
   ASSERT_EQ(rotations.size(), 3u);
   EXPECT_EQ(rotations[1].args[0], double(1.79997003f));
   EXPECT_EQ(rotations[2].args[0], double(95.7349319f));
-  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
 TEST_F(LightingTrace, AFrameSendsTheBarsAsLightColoursAndDrawsFourSpheres) {
@@ -123,6 +124,7 @@ TEST_F(LightingTrace, AFrameSendsTheBarsAsLightColoursAndDrawsFourSpheres) {
   SetBars({0, 1, 50, 128, 255, 7, 255, 128, 0});
   form.FrameCount = 99;
   form.DrawFrame();
+  EXPECT_NO_GL_ERROR() << "after frame 100";
 
   const std::vector<Call> calls = gltrace::Calls();
   const float c1 = 0.00392156886f, c50 = 0.196078435f, c128 = 0.501960814f, c7 = 7.0f / 255.0f;
@@ -168,13 +170,13 @@ TEST_F(LightingTrace, AFrameSendsTheBarsAsLightColoursAndDrawsFourSpheres) {
   EXPECT_EQ(Count(calls, "glNormal3f"), 13120u);
   EXPECT_EQ(gltrace::CurrentMatrixMode(), GLenum(GL_MODELVIEW));
   EXPECT_EQ(gltrace::StackDepth(GL_MODELVIEW), 1);
-  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
   // A loop frame reads the bars but leaves the labels alone.
   EXPECT_EQ(Labels(), (std::vector<std::string>{"Label1", "Label1", "Label1"}));
 }
 
 TEST_F(LightingTrace, EveryBarEventRewritesAllLabelsAndDrawsExactlyOneFrame) {
   form.Form_Load();
+  EXPECT_NO_GL_ERROR() << "after the set-up and frame one";
   for (int i = 0; i < BAR_COUNT; ++i) {
     for (const bool drag : {false, true}) {
       SCOPED_TRACE(testing::Message() << "HScroll1(" << i << ") " << (drag ? "Scroll" : "Change"));
@@ -185,6 +187,7 @@ TEST_F(LightingTrace, EveryBarEventRewritesAllLabelsAndDrawsExactlyOneFrame) {
       const std::int32_t before = form.FrameCount;
 
       (drag ? bar.Scroll : bar.Change)();
+      EXPECT_NO_GL_ERROR() << "after the frame the event drew:\n" << gltrace::Dump();
 
       EXPECT_EQ(form.FrameCount, before + 1);
       EXPECT_EQ(Count(gltrace::Calls(), "SwapBuffers"), 1u);

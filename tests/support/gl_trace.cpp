@@ -40,10 +40,13 @@ void Fail(GLenum error) {
   if (S().error == GL_NO_ERROR) S().error = error;
 }
 
-// Records a call that is not allowed between glBegin and glEnd.
-void Add(const char* name, std::vector<double> args) {
-  if (S().inside_begin) Fail(GL_INVALID_OPERATION);
+// Records a call that is not allowed between glBegin and glEnd. False when it came
+// inside them: GL then ignores it, so the caller leaves the state alone.
+bool Add(const char* name, std::vector<double> args) {
   S().calls.push_back(Call{name, std::move(args), {}});
+  if (!S().inside_begin) return true;
+  Fail(GL_INVALID_OPERATION);
+  return false;
 }
 
 // Records a call that is allowed between glBegin and glEnd (vertex data, materials).
@@ -123,6 +126,89 @@ bool IsFace(GLenum face) {
   return face == GL_FRONT || face == GL_BACK || face == GL_FRONT_AND_BACK;
 }
 
+// The capabilities GL 1.1 lets glEnable and glDisable switch.
+bool IsCapability(GLenum cap) {
+  if (cap >= GL_LIGHT0 && cap <= GL_LIGHT7) return true;
+  if (cap >= GL_CLIP_PLANE0 && cap <= GL_CLIP_PLANE5) return true;
+  if (cap >= GL_MAP1_COLOR_4 && cap <= GL_MAP1_VERTEX_4) return true;
+  if (cap >= GL_MAP2_COLOR_4 && cap <= GL_MAP2_VERTEX_4) return true;
+  switch (cap) {
+    case GL_ALPHA_TEST: case GL_AUTO_NORMAL: case GL_BLEND: case GL_COLOR_LOGIC_OP:
+    case GL_COLOR_MATERIAL: case GL_CULL_FACE: case GL_DEPTH_TEST: case GL_DITHER: case GL_FOG:
+    case GL_INDEX_LOGIC_OP: case GL_LIGHTING: case GL_LINE_SMOOTH: case GL_LINE_STIPPLE:
+    case GL_NORMALIZE: case GL_POINT_SMOOTH: case GL_POLYGON_OFFSET_FILL:
+    case GL_POLYGON_OFFSET_LINE: case GL_POLYGON_OFFSET_POINT: case GL_POLYGON_SMOOTH:
+    case GL_POLYGON_STIPPLE: case GL_SCISSOR_TEST: case GL_STENCIL_TEST: case GL_TEXTURE_1D:
+    case GL_TEXTURE_2D: case GL_TEXTURE_GEN_Q: case GL_TEXTURE_GEN_R: case GL_TEXTURE_GEN_S:
+    case GL_TEXTURE_GEN_T:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// Factors both sides of glBlendFunc take; GL_SRC_ALPHA_SATURATE is a source only.
+bool IsBlendFactor(GLenum factor) {
+  switch (factor) {
+    case GL_ZERO: case GL_ONE: case GL_SRC_COLOR: case GL_ONE_MINUS_SRC_COLOR: case GL_DST_COLOR:
+    case GL_ONE_MINUS_DST_COLOR: case GL_SRC_ALPHA: case GL_ONE_MINUS_SRC_ALPHA: case GL_DST_ALPHA:
+    case GL_ONE_MINUS_DST_ALPHA:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A parameter glTexParameterf takes, with a value it accepts for it.
+bool IsTextureParameter(GLenum pname, GLfloat param) {
+  if (pname == GL_TEXTURE_PRIORITY) return true;  // clamped to 0..1, never an error
+  if (!(param >= 0 && param < 65536)) return false;  // no enum there; keeps the cast defined
+  const auto value = static_cast<GLenum>(param);
+  if (static_cast<GLfloat>(value) != param) return false;
+  switch (pname) {
+    case GL_TEXTURE_MAG_FILTER: return value == GL_NEAREST || value == GL_LINEAR;
+    case GL_TEXTURE_MIN_FILTER:
+      return value == GL_NEAREST || value == GL_LINEAR || value == GL_NEAREST_MIPMAP_NEAREST ||
+             value == GL_LINEAR_MIPMAP_NEAREST || value == GL_NEAREST_MIPMAP_LINEAR ||
+             value == GL_LINEAR_MIPMAP_LINEAR;
+    case GL_TEXTURE_WRAP_S: case GL_TEXTURE_WRAP_T: return value == GL_CLAMP || value == GL_REPEAT;
+    default: return false;
+  }
+}
+
+bool IsPixelFormat(GLenum format) {
+  switch (format) {
+    case GL_COLOR_INDEX: case GL_RED: case GL_GREEN: case GL_BLUE: case GL_ALPHA: case GL_RGB:
+    case GL_RGBA: case GL_LUMINANCE: case GL_LUMINANCE_ALPHA:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsPixelType(GLenum type) {
+  switch (type) {
+    case GL_UNSIGNED_BYTE: case GL_BYTE: case GL_BITMAP: case GL_UNSIGNED_SHORT: case GL_SHORT:
+    case GL_UNSIGNED_INT: case GL_INT: case GL_FLOAT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// 1 to 4 components, or one of the common named formats.
+bool IsInternalFormat(GLint format) {
+  switch (format) {
+    case 1: case 2: case 3: case 4: case GL_ALPHA: case GL_LUMINANCE: case GL_LUMINANCE_ALPHA:
+    case GL_RGB: case GL_RGBA: case GL_RGB8: case GL_RGBA8:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool IsPowerOfTwo(GLsizei n) { return n > 0 && (n & (n - 1)) == 0; }
+
 void Append(std::vector<double>& args, const GLfloat* values, int count) {
   for (int i = 0; i < count; ++i) args.push_back(values[i]);
 }
@@ -185,8 +271,11 @@ using gltrace::S;
 extern "C" {
 
 void glBegin(GLenum mode) {
-  Add("glBegin", {double(mode)});
-  if (mode > GL_POLYGON) Fail(GL_INVALID_ENUM);
+  if (!Add("glBegin", {double(mode)})) return;
+  if (mode > GL_POLYGON) {
+    Fail(GL_INVALID_ENUM);
+    return;
+  }
   S().inside_begin = true;
 }
 
@@ -205,21 +294,25 @@ void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
 void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { AddAttribute("glNormal3f", {x, y, z}); }
 void glTexCoord2f(GLfloat s, GLfloat t) { AddAttribute("glTexCoord2f", {s, t}); }
 
-void glClear(GLbitfield mask) { Add("glClear", {double(mask)}); }
+void glClear(GLbitfield mask) {
+  constexpr GLbitfield kBuffers =
+      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ACCUM_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  if (Add("glClear", {double(mask)}) && (mask & ~kBuffers)) Fail(GL_INVALID_VALUE);
+}
 void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
   Add("glClearColor", {r, g, b, a});
 }
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
-  Add("glViewport", {double(x), double(y), double(width), double(height)});
+  if (!Add("glViewport", {double(x), double(y), double(width), double(height)})) return;
   if (width < 0 || height < 0) Fail(GL_INVALID_VALUE);
 }
 void glLineWidth(GLfloat width) {
-  Add("glLineWidth", {width});
+  if (!Add("glLineWidth", {width})) return;
   if (width <= 0) Fail(GL_INVALID_VALUE);
 }
 
 void glMatrixMode(GLenum mode) {
-  Add("glMatrixMode", {double(mode)});
+  if (!Add("glMatrixMode", {double(mode)})) return;
   if (gltrace::Stack(mode)) {
     S().mode = mode;
   } else {
@@ -228,12 +321,12 @@ void glMatrixMode(GLenum mode) {
 }
 
 void glLoadIdentity(void) {
-  Add("glLoadIdentity", {});
+  if (!Add("glLoadIdentity", {})) return;
   gltrace::Stack(S().mode)->back() = gltrace::kIdentity;
 }
 
 void glPushMatrix(void) {
-  Add("glPushMatrix", {});
+  if (!Add("glPushMatrix", {})) return;
   auto& stack = *gltrace::Stack(S().mode);
   if (stack.size() >= gltrace::MaxDepth(S().mode)) {
     Fail(GL_STACK_OVERFLOW);
@@ -243,7 +336,7 @@ void glPushMatrix(void) {
 }
 
 void glPopMatrix(void) {
-  Add("glPopMatrix", {});
+  if (!Add("glPopMatrix", {})) return;
   auto& stack = *gltrace::Stack(S().mode);
   if (stack.size() <= 1) {
     Fail(GL_STACK_UNDERFLOW);
@@ -253,7 +346,7 @@ void glPopMatrix(void) {
 }
 
 void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
-  Add("glRotatef", {angle, x, y, z});
+  if (!Add("glRotatef", {angle, x, y, z})) return;
   double length = std::sqrt(double(x) * x + double(y) * y + double(z) * z);
   if (length == 0) return;  // no axis: GL leaves the matrix as it is
   double ax = x / length, ay = y / length, az = z / length;
@@ -267,18 +360,18 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
 }
 
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
-  Add("glTranslatef", {x, y, z});
+  if (!Add("glTranslatef", {x, y, z})) return;
   gltrace::MultiplyCurrent(gltrace::FromRows({1, 0, 0, x, 0, 1, 0, y, 0, 0, 1, z, 0, 0, 0, 1}));
 }
 
 void glScalef(GLfloat x, GLfloat y, GLfloat z) {
-  Add("glScalef", {x, y, z});
+  if (!Add("glScalef", {x, y, z})) return;
   gltrace::MultiplyCurrent(gltrace::FromRows({x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1}));
 }
 
 void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble near_val,
              GLdouble far_val) {
-  Add("glOrtho", {left, right, bottom, top, near_val, far_val});
+  if (!Add("glOrtho", {left, right, bottom, top, near_val, far_val})) return;
   if (left == right || bottom == top || near_val == far_val) {
     Fail(GL_INVALID_VALUE);
     return;
@@ -291,14 +384,18 @@ void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdou
       0,     0,     0,      1}));
 }
 
-void glEnable(GLenum cap) { Add("glEnable", {double(cap)}); }
-void glDisable(GLenum cap) { Add("glDisable", {double(cap)}); }
+void glEnable(GLenum cap) {
+  if (Add("glEnable", {double(cap)}) && !gltrace::IsCapability(cap)) Fail(GL_INVALID_ENUM);
+}
+void glDisable(GLenum cap) {
+  if (Add("glDisable", {double(cap)}) && !gltrace::IsCapability(cap)) Fail(GL_INVALID_ENUM);
+}
 
 void glLightfv(GLenum light, GLenum pname, const GLfloat* params) {
   std::vector<double> args{double(light), double(pname)};
   int count = gltrace::LightValueCount(pname);
   gltrace::Append(args, params, count);
-  Add("glLightfv", std::move(args));
+  if (!Add("glLightfv", std::move(args))) return;
   if (count == 0 || light < GL_LIGHT0 || light > GL_LIGHT7) Fail(GL_INVALID_ENUM);
 }
 
@@ -306,7 +403,7 @@ void glLightModelfv(GLenum pname, const GLfloat* params) {
   std::vector<double> args{double(pname)};
   int count = gltrace::LightModelValueCount(pname);
   gltrace::Append(args, params, count);
-  Add("glLightModelfv", std::move(args));
+  if (!Add("glLightModelfv", std::move(args))) return;
   if (count == 0) Fail(GL_INVALID_ENUM);
 }
 
@@ -327,9 +424,16 @@ void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
 void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
                   GLsizei height, GLint border, GLenum format, GLenum type,
                   const GLvoid* pixels) {
-  Add("glTexImage2D", {double(target), double(level), double(internalFormat), double(width),
-                       double(height), double(border), double(format), double(type)});
-  if (width < 0 || height < 0) {
+  if (!Add("glTexImage2D", {double(target), double(level), double(internalFormat), double(width),
+                            double(height), double(border), double(format), double(type)}))
+    return;
+  if (target != GL_TEXTURE_2D || !gltrace::IsPixelFormat(format) || !gltrace::IsPixelType(type)) {
+    Fail(GL_INVALID_ENUM);
+    return;
+  }
+  // OpenGL 1.1 takes sizes of a power of two plus the border on each side only.
+  if (level < 0 || (border != 0 && border != 1) || !gltrace::IsInternalFormat(internalFormat) ||
+      !gltrace::IsPowerOfTwo(width - 2 * border) || !gltrace::IsPowerOfTwo(height - 2 * border)) {
     Fail(GL_INVALID_VALUE);
     return;
   }
@@ -340,15 +444,22 @@ void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei widt
 }
 
 void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
-  Add("glTexParameterf", {double(target), double(pname), param});
+  if (!Add("glTexParameterf", {double(target), double(pname), param})) return;
+  if (target != GL_TEXTURE_1D && target != GL_TEXTURE_2D) {
+    Fail(GL_INVALID_ENUM);
+    return;
+  }
+  if (!gltrace::IsTextureParameter(pname, param)) Fail(GL_INVALID_ENUM);
 }
 
 void glBlendFunc(GLenum sfactor, GLenum dfactor) {
-  Add("glBlendFunc", {double(sfactor), double(dfactor)});
+  if (!Add("glBlendFunc", {double(sfactor), double(dfactor)})) return;
+  const bool source_ok = gltrace::IsBlendFactor(sfactor) || sfactor == GL_SRC_ALPHA_SATURATE;
+  if (!source_ok || !gltrace::IsBlendFactor(dfactor)) Fail(GL_INVALID_ENUM);
 }
 
 void glCullFace(GLenum mode) {
-  Add("glCullFace", {double(mode)});
+  if (!Add("glCullFace", {double(mode)})) return;
   if (!gltrace::IsFace(mode)) Fail(GL_INVALID_ENUM);
 }
 
@@ -365,7 +476,7 @@ void glFlush(void) { Add("glFlush", {}); }
 
 void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
                GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ) {
-  Add("gluLookAt", {eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ});
+  if (!Add("gluLookAt", {eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ})) return;
   double f[3] = {centerX - eyeX, centerY - eyeY, centerZ - eyeZ};
   double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
   if (fl == 0) return;  // eye on the centre: no direction to look in

@@ -1,5 +1,7 @@
 // A recording OpenGL for trace tests: defines the GL and GLU entry points the scenes
-// call, keeps each call with its exact arguments, and models the matrix stacks.
+// call, keeps each call with its exact arguments, models the matrix stacks, and
+// reports through glGetError the misuses real GL would (calls inside glBegin/glEnd,
+// a glBegin left open, stack overflow and underflow, enums and sizes it rejects).
 #pragma once
 
 #include <GL/gl.h>

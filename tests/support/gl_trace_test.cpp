@@ -2,7 +2,10 @@
 // model, the sticky error, and how many values the pointer calls take.
 #include "tests/support/gl_trace.h"
 
+#include "tests/support/gl_check.h"
+
 #include <GL/glu.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -78,6 +81,21 @@ TEST_F(GlTrace, ErrorsAreStickyUntilRead) {
       {"pop of an empty stack", [] { glPopMatrix(); }, GL_STACK_UNDERFLOW},
       {"projection pushed past two", [] {
          glMatrixMode(GL_PROJECTION); glPushMatrix(); glPushMatrix(); }, GL_STACK_OVERFLOW},
+      {"glBegin of no primitive", [] { glBegin(GL_POLYGON + 1); }, GL_INVALID_ENUM},
+      {"glEnable of a matrix mode", [] { glEnable(GL_MODELVIEW); }, GL_INVALID_ENUM},
+      {"glClear of a bit that names no buffer", [] { glClear(GL_COLOR_BUFFER_BIT | 0x1); },
+       GL_INVALID_VALUE},
+      {"saturate as the destination factor", [] { glBlendFunc(GL_ONE, GL_SRC_ALPHA_SATURATE); },
+       GL_INVALID_ENUM},
+      {"a mipmap filter for magnification", [] {
+         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR_MIPMAP_LINEAR); },
+       GL_INVALID_ENUM},
+      {"a texture of 100 x 128", [] {
+         glTexImage2D(GL_TEXTURE_2D, 0, 4, 100, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr); },
+       GL_INVALID_VALUE},
+      {"a pixel type given as the format", [] {
+         glTexImage2D(GL_TEXTURE_2D, 0, 4, 64, 64, 0, GL_UNSIGNED_BYTE, GL_UNSIGNED_BYTE, nullptr); },
+       GL_INVALID_ENUM},
   };
   for (const auto& c : cases) {
     gltrace::Reset();
@@ -96,6 +114,42 @@ TEST_F(GlTrace, ErrorsAreStickyUntilRead) {
   glVertex3f(1, 2, 3);
   glEnd();
   EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR)) << gltrace::Dump();
+}
+
+TEST_F(GlTrace, CallsInsideGlBeginAreIgnoredAndAnOpenGlBeginShows) {
+  glBegin(GL_QUADS);
+  glTranslatef(1, 0, 0);
+  glPushMatrix();
+  EXPECT_EQ(gltrace::StackDepth(GL_MODELVIEW), 1) << "GL ignores the push";
+  EXPECT_EQ(gltrace::CurrentMatrix(GL_MODELVIEW)[12], 0) << "and the translation";
+  // Left open, every read reports it, so a frame that forgets glEnd cannot pass.
+  EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
+  EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION));
+  glEnd();
+  EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION)) << "the calls inside it";
+  EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
+  // A rejected glBegin opens nothing.
+  glBegin(0x7777);
+  EXPECT_EQ(glGetError(), GLenum(GL_INVALID_ENUM));
+  glEnd();
+  EXPECT_EQ(glGetError(), GLenum(GL_INVALID_OPERATION)) << "glEnd without an open glBegin";
+}
+
+TEST_F(GlTrace, TheCheckOfTheTestsFailsOnAnErrorAndNamesIt) {
+  EXPECT_NO_GL_ERROR();
+  EXPECT_NONFATAL_FAILURE(
+      {
+        glPopMatrix();
+        EXPECT_NO_GL_ERROR() << "after the pop";
+      },
+      "GL_STACK_UNDERFLOW");
+  EXPECT_NO_GL_ERROR() << "the failed check read the error";
+  EXPECT_NONFATAL_FAILURE(
+      {
+        glBegin(GL_LINES);
+        EXPECT_NO_GL_ERROR();
+      },
+      "GL_INVALID_OPERATION");
 }
 
 TEST_F(GlTrace, PointerCallsRecordTheValuesTheirNameTakes) {
@@ -120,9 +174,9 @@ TEST_F(GlTrace, PointerCallsRecordTheValuesTheirNameTakes) {
 }
 
 TEST_F(GlTrace, TexImageCopiesThePixels) {
-  std::uint8_t pixels[2 * 3 * 4];
+  std::uint8_t pixels[2 * 4 * 4];
   for (std::size_t i = 0; i < sizeof pixels; ++i) pixels[i] = std::uint8_t(i * 7);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 3, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 2, 4, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   pixels[0] = 99;  // the caller may free or reuse its buffer after the call
   ASSERT_EQ(gltrace::Calls().size(), 1u);
   const auto& data = gltrace::Calls()[0].data;

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>  // before Xlib, whose macros clash with it
 
+#include "tests/support/gl_check.h"
+
 #include "platform/device_context.h"
 #include "platform/toolkit.h"
 
@@ -25,6 +27,7 @@ LiveForm::LiveForm(const SampleDefinition& definition) {
     ADD_FAILURE() << "OpenGL did not come up";
     return;
   }
+  EXPECT_NO_GL_ERROR() << "after " << definition.Name << "'s set-up";
   form_->Window().Show();
   // Let the window map and settle; a frame drawn before then may not be kept.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -32,6 +35,7 @@ LiveForm::LiveForm(const SampleDefinition& definition) {
     platform::PumpEvents();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
+  EXPECT_NO_GL_ERROR() << "after the frames drawn as the window was shown";
 }
 
 LiveForm::~LiveForm() {
@@ -42,6 +46,7 @@ LiveForm::~LiveForm() {
 Image LiveForm::Frame(std::int32_t n) {
   form_->FrameCount = n - 1;
   form_->DrawFrame();
+  EXPECT_NO_GL_ERROR() << "after frame " << n;
   return ReadFront();
 }
 
@@ -72,5 +77,3 @@ Image LiveForm::ReadFront() {
   XDestroyImage(x);
   return image;
 }
-
-unsigned LiveForm::GlError() { return glGetError(); }

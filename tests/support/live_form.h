@@ -30,12 +30,11 @@ class LiveForm {
   ~LiveForm();
 
   Form1& form() { return *form_; }
-  // Draws the frame that sees FrameCount n and returns what it presented.
+  // Draws the frame that sees FrameCount n and returns what it presented. The set-up
+  // and every frame drawn here must leave GL without an error; the test fails if not.
   Image Frame(std::int32_t n);
   // The presented (front) buffer of the drawing surface.
   Image ReadFront();
-  // glGetError after everything drawn so far.
-  unsigned GlError();
 
  private:
   std::unique_ptr<Form1> form_;

@@ -2,6 +2,7 @@
 // full opacity the moon on the near faces with the background showing through both
 // the key-colour surround and the key-colour lettering.
 #include "samples/texture/scene.h"
+#include "tests/support/gl_check.h"
 #include "tests/support/live_form.h"
 
 #include <GL/gl.h>
@@ -44,7 +45,6 @@ TEST_F(TextureScenePixels, OpacityZeroLeavesOnlyTheGreyBackground) {
       for (int x = 0; x < image.width; ++x) other += !UnderPicture2(x, y) && !IsGrey(image.At(x, y), 1);
     EXPECT_EQ(other, 0) << "frame " << frame;
   }
-  EXPECT_EQ(live->GlError(), 0u);
 }
 
 TEST_F(TextureScenePixels, TheFirstFrameIsAlmostInvisible) {
@@ -85,7 +85,7 @@ Counts CountFullOpacityFrame(LiveForm& live, std::int32_t frame) {
   std::vector<std::uint8_t> texels(TEXTURE_SIZE * TEXTURE_SIZE * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  EXPECT_EQ(live.GlError(), 0u);
+  EXPECT_NO_GL_ERROR() << "after reading the matrix and the texture back";
 
   // Window position of each vertex; the box is -1..1 on both axes, so x and y pass
   // straight through to the viewport.

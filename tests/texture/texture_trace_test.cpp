@@ -4,6 +4,7 @@
 #include "samples/texture/scene.h"
 #include "samples/texture/texture.h"
 #include "tests/support/fake_wgl.h"
+#include "tests/support/gl_check.h"
 #include "tests/support/gl_trace.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,7 @@ TEST(TextureTrace, ACapturedPictureBecomesBottomUpTexelsUploadedAsFourComponents
   TextureState state;
   gltrace::Reset();
   LoadTexture(picture.dc, 3.5f, 2.5f, state);  // rounded to nearest, ties to even: 4 x 2
+  EXPECT_NO_GL_ERROR() << "after the upload";
 
   EXPECT_EQ(state.TextureWidth, 4);
   EXPECT_EQ(state.TextureHeight, 2);
@@ -116,6 +118,7 @@ struct TextureScene : ::testing::Test {
     form.FrameCount = n - 1;
     gltrace::Reset();
     form.DrawFrame();
+    EXPECT_NO_GL_ERROR() << "after frame " << n << ":\n" << gltrace::Dump();
     return gltrace::Calls();
   }
 };
@@ -135,6 +138,7 @@ TEST_F(TextureScene, WindowIsKestova4s) {
 // Without a display the picture stays blank, but every call is made all the same.
 TEST_F(TextureScene, SetUpLoadsTheTextureThenSetsFiltersBlendingCullingAndTheBox) {
   sample.SetUp(form);
+  EXPECT_NO_GL_ERROR() << "after set-up:\n" << gltrace::Dump();
   const std::vector<Call>& calls = gltrace::Calls();
   EXPECT_EQ(Names(calls), (std::vector<std::string>{
                               "glTexImage2D", "glEnable", "glTexParameterf", "glTexParameterf",
