@@ -1,0 +1,78 @@
+# No face with Japanese glyphs: fontconfig sees only the Latin DejaVu faces. Every
+# program still starts and runs as usual (its Japanese texts may show as boxes),
+# and ends cleanly; on a server without GLX its failure box still comes up and OK
+# ends it with status 1.
+. "$KESTOVA_E2E_LIB"
+PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
+DEJAVU=/usr/share/fonts/truetype/dejavu
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/fonts.conf" <<EOF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$DEJAVU</dir>
+  <cachedir>$work/cache</cachedir>
+</fontconfig>
+EOF
+export FONTCONFIG_FILE="$work/fonts.conf"
+# The set-up itself: Latin faces there, none that covers Japanese.
+check "fontconfig sees the DejaVu faces" bash -c "fc-list : family | grep -q 'DejaVu Sans'"
+check "fontconfig sees no face with Japanese" [ -z "$(fc-list :lang=ja)" ]
+
+caption() {
+  case "$1" in
+    kestova1) echo "OpenGL利用サンプル -- 2Dの描画" ;;
+    kestova2) echo "OpenGL利用サンプル -- 3Dのサンプル" ;;
+    kestova3) echo "OpenGL利用サンプル -- ライティング・マテリアル" ;;
+    kestova4) echo "OpenGL利用サンプル -- テクスチャ ＋ 半透明" ;;
+  esac
+}
+no_stderr() {
+  if [ -s "$PROGRAM_ERR" ]; then
+    fail "$1: nothing on stderr"
+    head -n 20 "$PROGRAM_ERR" >&2
+  else
+    pass "$1: nothing on stderr"
+  fi
+}
+
+if xdpyinfo -queryExtensions 2>/dev/null | grep -q GLX; then
+  for name in $PROGRAMS; do
+    start_program "$name" FONTCONFIG_FILE="$FONTCONFIG_FILE"
+    W=$(wait_window "$(caption "$name")") || { fail "$name: starts without a Japanese font"; continue; }
+    pass "$name: starts without a Japanese font"
+    sleep 0.5
+    if [ "$name" = kestova3 ]; then
+      # The labels are redrawn in the fallback face: an arrow and a thumb drag.
+      xdotool mousemove --window "$W" 576 40 click 1
+      xdotool mousemove --window "$W" 441 64 mousedown 1 mousemove --window "$W" 500 64 mouseup 1
+    fi
+    a=$(shot "$W" "$name-no-japanese-font-a")
+    sleep 0.2
+    b=$(shot "$W" "$name-no-japanese-font-b")
+    check "$name: animates without a Japanese font" differ "$a" "$b"
+    press "$W" Escape
+    wait_exit 5
+    # A window that closes on the press keeps xdotool from releasing the key, and a
+    # held Esc would repeat into the next program.
+    xdotool keyup Escape 2>/dev/null
+    check "$name: Esc ends it with status 0 (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
+    no_stderr "$name"
+  done
+else
+  for name in $PROGRAMS; do
+    start_program "$name" FONTCONFIG_FILE="$FONTCONFIG_FILE"
+    B=$(wait_window "$name") || { fail "$name: the failure box shows without a Japanese font"; continue; }
+    pass "$name: the failure box shows without a Japanese font"
+    shot "$B" "$name-failure-box-no-japanese-font" >/dev/null
+    sleep 0.3
+    read -r bw bh <<<"$(client_size "$B")"
+    xdotool mousemove --window "$B" $((bw / 2)) $((bh - 29)) click 1  # the OK button
+    wait_exit 5
+    check "$name: OK ends it with status 1 (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 1 ]
+    no_stderr "$name"
+  done
+fi
+finish
