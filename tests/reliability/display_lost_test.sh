@@ -1,7 +1,9 @@
-# The X server dies while a program animates: the program must notice at once and
-# exit on its own with a non-zero status and one line on stderr; no core dump, no
-# hang, no process left behind. Each case kills a server of its own, by SIGKILL
-# (the connection just drops) and by SIGTERM (the server shuts down in order).
+# The X server dies under a program: the program must notice at once and exit on
+# its own with a non-zero status and one line on stderr; no core dump, no hang, no
+# process left behind. Each case kills a server of its own: by SIGKILL (the
+# connection just drops) and by SIGTERM (the server shuts down in order) while the
+# program animates, by SIGKILL while it is being resized (frames drawn from the
+# resize handler), and while its start-up failure box waits on a server without GLX.
 . "$KESTOVA_E2E_LIB"
 PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
 
@@ -21,9 +23,9 @@ ulimit -c unlimited 2>/dev/null
 cd "$work" || exit 1
 
 SERVER_PID= WM_PID=
-start_server() {  # a fresh server and window manager; sets DISPLAY
+start_server() {  # start_server [XVFB OPTIONS]: a fresh server and window manager; sets DISPLAY
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$work/display" 2>/dev/null &
   SERVER_PID=$!
   for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(head -n1 "$work/display")"
@@ -35,30 +37,55 @@ start_server() {  # a fresh server and window manager; sets DISPLAY
   done
 }
 
-for name in $PROGRAMS; do
-  for signal in KILL TERM; do
-    what="$name, server killed by SIG$signal"
-    start_server
-    start_program "$name"
-    W=$(wait_window "$(caption "$name")") || { fail "$what: window appears"; continue; }
+# resize_storm ID: resize requests every 20 ms until the server is gone.
+resize_storm() {
+  while xdotool windowsize "$1" $((RANDOM % 1200 + 1)) $((RANDOM % 900 + 1)) 2>/dev/null; do
+    sleep 0.02
+  done
+}
+
+# lose_server NAME CASE SIGNAL
+lose_server() {
+  local name=$1 case=$2 signal=$3 W storm=
+  local what="$name, $case, server killed by SIG$signal"
+  if [ "$case" = "failure box" ]; then start_server -extension GLX; else start_server; fi
+  start_program "$name"
+  if [ "$case" = "failure box" ]; then
+    W=$(wait_window "$name") || { fail "$what: the box appears"; return; }
+    sleep 0.5
+  else
+    W=$(wait_window "$(caption "$name")") || { fail "$what: window appears"; return; }
     sleep 1
+    local a b
     a=$(shot "$W" "$name-before-server-dies-a")
     sleep 0.2
     b=$(shot "$W" "$name-before-server-dies-b")
     check "$what: it animates first" differ "$a" "$b"
-    display=$DISPLAY
-    kill -"$signal" "$SERVER_PID"
-    wait_exit 2
-    check "$what: exits on its own within two seconds (status $EXIT_STATUS)" [ "$EXIT_STATUS" != timeout ]
-    # 128 and above: ended by a signal (a crash, an abort, a core dump).
-    check "$what: a non-zero status of its own" bash -c "[ '$EXIT_STATUS' != timeout ] && [ '$EXIT_STATUS' -gt 0 ] && [ '$EXIT_STATUS' -lt 128 ]"
-    check "$what: exactly one line on stderr" [ "$(wc -l <"$PROGRAM_ERR")" = 1 ]
-    check "$what: the line names the program and the display" \
-      [ "$(cat "$PROGRAM_ERR")" = "$name: lost the connection to display $display" ]
-    [ "$(wc -l <"$PROGRAM_ERR")" = 1 ] || head -n 20 "$PROGRAM_ERR" >&2
-    check "$what: no core dump" [ -z "$(ls "$work" | grep -i core)" ]
-    kill "$WM_PID" 2>/dev/null
-    wait "$SERVER_PID" "$WM_PID" 2>/dev/null
-  done
+    if [ "$case" = resizing ]; then
+      resize_storm "$W" &
+      storm=$!
+      sleep 0.5
+    fi
+  fi
+  local display=$DISPLAY
+  kill -"$signal" "$SERVER_PID"
+  wait_exit 2
+  check "$what: exits on its own within two seconds (status $EXIT_STATUS)" [ "$EXIT_STATUS" != timeout ]
+  # 128 and above: ended by a signal (a crash, an abort, a core dump).
+  check "$what: a non-zero status of its own" bash -c "[ '$EXIT_STATUS' != timeout ] && [ '$EXIT_STATUS' -gt 0 ] && [ '$EXIT_STATUS' -lt 128 ]"
+  check "$what: exactly one line on stderr" [ "$(wc -l <"$PROGRAM_ERR")" = 1 ]
+  check "$what: the line names the program and the display" \
+    [ "$(cat "$PROGRAM_ERR")" = "$name: lost the connection to display $display" ]
+  [ "$(wc -l <"$PROGRAM_ERR")" = 1 ] || head -n 20 "$PROGRAM_ERR" >&2
+  check "$what: no core dump" [ -z "$(ls "$work" | grep -i core)" ]
+  kill "$WM_PID" 2>/dev/null
+  wait "$SERVER_PID" "$WM_PID" $storm 2>/dev/null
+}
+
+for name in $PROGRAMS; do
+  lose_server "$name" animating KILL
+  lose_server "$name" animating TERM
+  lose_server "$name" resizing KILL
+  lose_server "$name" "failure box" KILL
 done
 finish
