@@ -158,9 +158,10 @@ for tick in $(seq "$ticks"); do
   [ "$now" -lt "$next" ] && sleep "$(printf '0.%06d' $((next - now)))"
 done
 
+panel=
+[ "$NAME" = kestova3 ] && panel="; panel: $arrows arrows, $troughs troughs, $wheels wheel turns, $drags thumb drags (bars$dragged_bars)"
 echo "soak: $NAME storm: $resizes resize requests, $maximises maximise/restore, $minimises minimise/restore," \
-  "$keys keys, $clicks clicks in the surface" \
-  "$([ "$NAME" = kestova3 ] && echo ", panel: $arrows arrows, $troughs troughs, $wheels wheel turns, $drags drags (bars$dragged_bars)")"
+  "$keys keys, $clicks clicks in the surface$panel"
 echo "soak: client area / surface inner area after the 1 x 1 requests:$smallest"
 if [ -n "$died_at" ]; then
   fail "$NAME: survives the storm (gone at tick $died_at of seed $SEED)"
