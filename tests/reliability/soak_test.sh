@@ -61,7 +61,9 @@ RSS_BEFORE=$(rss_kib "$PROGRAM_PID")
 # (256 MiB unless ASAN_OPTIONS says otherwise) and keeps it resident, with an eighth
 # more of shadow; an instrumented program is allowed that, and 32 MiB for redzones.
 MARGIN_KIB=$((24 * 1024))
+SANITIZED=0
 if sanitized "$PROGRAM_PID"; then
+  SANITIZED=1
   quarantine_mb=$(echo "${ASAN_OPTIONS:-}" | tr ':' '\n' | sed -n 's/^quarantine_size_mb=//p' | tail -n1)
   quarantine_mb=${quarantine_mb:-256}
   MARGIN_KIB=$(( MARGIN_KIB + (quarantine_mb + quarantine_mb / 8 + 32) * 1024 ))
@@ -201,8 +203,22 @@ b=$(shot "$W" "$NAME-soak-b")
 check "$NAME: still animates after the storm" differ "$a" "$b"
 
 press "$W" Escape
-wait_exit 1
-check "$NAME: Esc ends it with status 0 within a second (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
+if [ "$SANITIZED" = 1 ]; then
+  # An instrumented program searches its heap for leaks on the way out, which on a
+  # busy machine can take more than a second: its window must be gone within a
+  # second, the process within ten.
+  gone=0
+  for _ in $(seq 20); do
+    xwininfo -id "$W" 2>/dev/null | grep -q IsViewable || { gone=1; break; }
+    sleep 0.05
+  done
+  check "$NAME: Esc closes its window within a second" [ "$gone" = 1 ]
+  wait_exit 10
+  check "$NAME: and then it ends with status 0 (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
+else
+  wait_exit 1
+  check "$NAME: Esc ends it with status 0 within a second (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
+fi
 if [ -s "$PROGRAM_ERR" ]; then
   fail "$NAME: nothing on stderr"
   head -n 50 "$PROGRAM_ERR" >&2
