@@ -174,3 +174,8 @@ sanitized() {
   grep -qE 'lib(asan|clang_rt\.asan)[^/]*\.so' "/proc/$1/maps" 2>/dev/null && return 0
   nm "$(readlink -f "/proc/$1/exe")" 2>/dev/null | grep -q ' __asan_init$'
 }
+
+# release_keys KEYS...: lets go of keys that press left held. When a window closes
+# on a key's press (Esc), xdotool gives up before the release, and the server then
+# repeats the held key into whichever window has the focus next.
+release_keys() { xdotool keyup "$@" 2>/dev/null; }

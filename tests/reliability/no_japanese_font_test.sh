@@ -55,9 +55,7 @@ if xdpyinfo -queryExtensions 2>/dev/null | grep -q GLX; then
     check "$name: animates without a Japanese font" differ "$a" "$b"
     press "$W" Escape
     wait_exit 5
-    # A window that closes on the press keeps xdotool from releasing the key, and a
-    # held Esc would repeat into the next program.
-    xdotool keyup Escape 2>/dev/null
+    release_keys Escape  # else a held Esc would repeat into the next program
     check "$name: Esc ends it with status 0 (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
     no_stderr "$name"
   done
