@@ -1,0 +1,46 @@
+# Ending while the window is being resized as fast as the window manager allows,
+# so the end lands among frames drawn by the resize handler: by Esc and by the
+# close button. Each program ends with status 0, nothing on stderr, no hang.
+. "$KESTOVA_E2E_LIB"
+PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
+RANDOM=6200
+
+caption() {
+  case "$1" in
+    kestova1) echo "OpenGL利用サンプル -- 2Dの描画" ;;
+    kestova2) echo "OpenGL利用サンプル -- 3Dのサンプル" ;;
+    kestova3) echo "OpenGL利用サンプル -- ライティング・マテリアル" ;;
+    kestova4) echo "OpenGL利用サンプル -- テクスチャ ＋ 半透明" ;;
+  esac
+}
+
+for name in $PROGRAMS; do
+  for how in Esc close; do
+    what="$name, $how during a resize storm"
+    start_program "$name"
+    W=$(wait_window "$(caption "$name")") || { fail "$what: window appears"; continue; }
+    sleep 0.5
+    # Requests back to back until the window is gone.
+    (while xdotool windowsize "$W" $((RANDOM % 1200 + 1)) $((RANDOM % 900 + 1)) 2>/dev/null; do :; done) &
+    storm=$!
+    sleep 1
+    check "$what: the storm is on when it ends" kill -0 "$storm"
+    if [ "$how" = Esc ]; then
+      press "$W" Escape
+      release_keys Escape
+    else
+      wmctrl -i -c "$W"
+    fi
+    wait_exit 5
+    kill "$storm" 2>/dev/null
+    wait "$storm" 2>/dev/null
+    check "$what: ends with status 0 (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
+    if [ -s "$PROGRAM_ERR" ]; then
+      fail "$what: nothing on stderr"
+      head -n 20 "$PROGRAM_ERR" >&2
+    else
+      pass "$what: nothing on stderr"
+    fi
+  done
+done
+finish
