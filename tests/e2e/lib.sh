@@ -122,6 +122,7 @@ press() {
   local id=$1
   shift
   xdotool key --window "$id" "$@" 2>/dev/null
+  release_keys "$@"  # a key left down would repeat into the next window
 }
 
 # shot ID NAME: saves a screenshot of the window's area of the screen as NAME.png
@@ -163,6 +164,7 @@ press_real() {
   shift
   xdotool windowfocus --sync "$id" 2>/dev/null
   xdotool key "$@" 2>/dev/null
+  release_keys "$@"
 }
 
 # rss_kib PID: the process's resident memory (VmRSS) in KiB.

@@ -46,6 +46,9 @@ check "nothing on stderr" [ ! -s "$PROGRAM_ERR" ]
 
 start_program kestova4
 W=$(wait_window "$CAPTION") && pass "second start" || fail "second start"
+# Still running: no key of the first run reaches it, so only the close button ends it.
+sleep 0.5
+check "the second start runs until closed" kill -0 "$PROGRAM_PID"
 wmctrl -i -c "$W"
 wait_exit 5
 check "the close button ends it with status 0" [ "$EXIT_STATUS" = 0 ]
