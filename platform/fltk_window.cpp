@@ -407,7 +407,10 @@ bool OpenDisplay(const char* program) {
 void PumpEvents() { Fl::check(); }
 
 void RunUntilNoWindow() {
-  while (Fl::first_window()) Fl::wait();
+  // The last window usually closes inside this wait, in the frame loop that runs
+  // from Timer1's handler; its own pump may already have taken every event, and an
+  // unbounded wait would then sleep for good with no window left to end it.
+  while (Fl::first_window()) Fl::wait(0.1);
 }
 
 void MessageBox(const std::string& text, const std::string& title) {
