@@ -181,3 +181,23 @@ sanitized() {
 # on a key's press (Esc), xdotool gives up before the release, and the server then
 # repeats the held key into whichever window has the focus next.
 release_keys() { xdotool keyup "$@" 2>/dev/null; }
+
+# caption NAME: the program's window caption.
+caption() {
+  case "$1" in
+    kestova1) echo "OpenGL利用サンプル -- 2Dの描画" ;;
+    kestova2) echo "OpenGL利用サンプル -- 3Dのサンプル" ;;
+    kestova3) echo "OpenGL利用サンプル -- ライティング・マテリアル" ;;
+    kestova4) echo "OpenGL利用サンプル -- テクスチャ ＋ 半透明" ;;
+  esac
+}
+
+# no_stderr WHAT: passes when the program wrote nothing on stderr, else shows it.
+no_stderr() {
+  if [ -s "$PROGRAM_ERR" ]; then
+    fail "$1: nothing on stderr"
+    head -n 50 "$PROGRAM_ERR" >&2
+  else
+    pass "$1: nothing on stderr"
+  fi
+}

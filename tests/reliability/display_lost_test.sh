@@ -7,14 +7,6 @@
 . "$KESTOVA_E2E_LIB"
 PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
 
-caption() {
-  case "$1" in
-    kestova1) echo "OpenGL利用サンプル -- 2Dの描画" ;;
-    kestova2) echo "OpenGL利用サンプル -- 3Dのサンプル" ;;
-    kestova3) echo "OpenGL利用サンプル -- ライティング・マテリアル" ;;
-    kestova4) echo "OpenGL利用サンプル -- テクスチャ ＋ 半透明" ;;
-  esac
-}
 
 work=$(mktemp -d)
 trap 'kill $SERVER_PID $WM_PID 2>/dev/null; rm -rf "$work"' EXIT

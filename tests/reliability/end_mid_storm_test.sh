@@ -5,14 +5,6 @@
 PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
 RANDOM=6200
 
-caption() {
-  case "$1" in
-    kestova1) echo "OpenGL利用サンプル -- 2Dの描画" ;;
-    kestova2) echo "OpenGL利用サンプル -- 3Dのサンプル" ;;
-    kestova3) echo "OpenGL利用サンプル -- ライティング・マテリアル" ;;
-    kestova4) echo "OpenGL利用サンプル -- テクスチャ ＋ 半透明" ;;
-  esac
-}
 
 for name in $PROGRAMS; do
   for how in Esc close; do
@@ -35,12 +27,7 @@ for name in $PROGRAMS; do
     kill "$storm" 2>/dev/null
     wait "$storm" 2>/dev/null
     check "$what: ends with status 0 (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
-    if [ -s "$PROGRAM_ERR" ]; then
-      fail "$what: nothing on stderr"
-      head -n 20 "$PROGRAM_ERR" >&2
-    else
-      pass "$what: nothing on stderr"
-    fi
+    no_stderr "$what"
   done
 done
 finish

@@ -21,22 +21,6 @@ export FONTCONFIG_FILE="$work/fonts.conf"
 check "fontconfig sees the DejaVu faces" bash -c "fc-list : family | grep -q 'DejaVu Sans'"
 check "fontconfig sees no face with Japanese" [ -z "$(fc-list :lang=ja)" ]
 
-caption() {
-  case "$1" in
-    kestova1) echo "OpenGL利用サンプル -- 2Dの描画" ;;
-    kestova2) echo "OpenGL利用サンプル -- 3Dのサンプル" ;;
-    kestova3) echo "OpenGL利用サンプル -- ライティング・マテリアル" ;;
-    kestova4) echo "OpenGL利用サンプル -- テクスチャ ＋ 半透明" ;;
-  esac
-}
-no_stderr() {
-  if [ -s "$PROGRAM_ERR" ]; then
-    fail "$1: nothing on stderr"
-    head -n 20 "$PROGRAM_ERR" >&2
-  else
-    pass "$1: nothing on stderr"
-  fi
-}
 
 if xdpyinfo -queryExtensions 2>/dev/null | grep -q GLX; then
   for name in $PROGRAMS; do

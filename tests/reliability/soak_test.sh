@@ -219,10 +219,5 @@ else
   wait_exit 1
   check "$NAME: Esc ends it with status 0 within a second (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
 fi
-if [ -s "$PROGRAM_ERR" ]; then
-  fail "$NAME: nothing on stderr"
-  head -n 50 "$PROGRAM_ERR" >&2
-else
-  pass "$NAME: nothing on stderr"
-fi
+no_stderr "$NAME"
 finish
