@@ -49,15 +49,8 @@ check "other keys do nothing" kill -0 "$PROGRAM_PID"
 press "$W" ctrl+shift+Escape
 wait_exit 5
 check "Esc with modifiers ends it with status 0" [ "$EXIT_STATUS" = 0 ]
-check "nothing on stderr" [ ! -s "$PROGRAM_ERR" ]
+no_stderr "kestova1"
 
-start_program kestova1
-W=$(wait_window "$CAPTION") && pass "second start" || fail "second start"
-# Still running: no key of the first run reaches it, so only the close button ends it.
-sleep 0.5
-check "the second start runs until closed" kill -0 "$PROGRAM_PID"
-wmctrl -i -c "$W"
-wait_exit 5
-check "the close button ends it with status 0" [ "$EXIT_STATUS" = 0 ]
+check_close_button kestova1
 
 finish

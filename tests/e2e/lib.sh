@@ -201,3 +201,17 @@ no_stderr() {
     pass "$1: nothing on stderr"
   fi
 }
+
+# check_close_button NAME: starts the program afresh and checks that it runs until
+# its close button, which then ends it with status 0.
+check_close_button() {
+  local name=$1 id
+  start_program "$name"
+  id=$(wait_window "$(caption "$name")") && pass "second start" || fail "second start"
+  # Still running: no key of an earlier run reaches it, so only the button ends it.
+  sleep 0.5
+  check "the second start runs until closed" kill -0 "$PROGRAM_PID"
+  wmctrl -i -c "$id"
+  wait_exit 5
+  check "the close button ends it with status 0" [ "$EXIT_STATUS" = 0 ]
+}

@@ -89,6 +89,6 @@ check "still running" kill -0 "$PROGRAM_PID"
 xdotool key Escape
 wait_exit 5
 check "Esc with a bar focused ends it with status 0" [ "$EXIT_STATUS" = 0 ]
-check "nothing on stderr" [ ! -s "$PROGRAM_ERR" ]
+no_stderr kestova3
 
 finish
