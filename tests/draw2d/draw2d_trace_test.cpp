@@ -3,6 +3,7 @@
 #include "tests/support/fake_wgl.h"
 #include "tests/support/gl_check.h"
 #include "tests/support/gl_trace.h"
+#include "tests/support/trace_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +14,7 @@
 namespace {
 
 using gltrace::Call;
-
-std::vector<std::string> Names(const std::vector<Call>& calls) {
-  std::vector<std::string> names;
-  for (const Call& c : calls) names.push_back(c.name);
-  return names;
-}
+using gltrace::Names;
 
 struct Draw2DTrace : ::testing::Test {
   Form1 form{Draw2DSample()};
@@ -26,13 +22,7 @@ struct Draw2DTrace : ::testing::Test {
     gltrace::Reset();
     fakewgl::Reset();
   }
-  std::vector<Call> DrawFrameNumber(std::int32_t n) {
-    form.FrameCount = n - 1;
-    gltrace::Reset();
-    form.DrawFrame();
-    EXPECT_NO_GL_ERROR() << "after frame " << n << ":\n" << gltrace::Dump();
-    return gltrace::Calls();
-  }
+  std::vector<Call> DrawFrameNumber(std::int32_t n) { return gltrace::DrawFrameNumber(form, n); }
 };
 
 TEST_F(Draw2DTrace, SetUpOnlyMultipliesTheModelviewMatrixByTheOrthographicBox) {
