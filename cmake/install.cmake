@@ -1,6 +1,8 @@
-# What `cmake --install` puts in place: the four programs, a menu entry each and an
-# icon each in every size we draw. The Debian package is made from the same rules.
+# What `cmake --install` puts in place: the four programs, a menu entry, an icon in
+# every size we draw and a manual page each, and the copyright file and changelog.
+# The Debian package is made from the same rules.
 include(GNUInstallDirs)
+include(${CMAKE_CURRENT_LIST_DIR}/docs.cmake)
 
 set(KESTOVA_PROGRAMS kestova1 kestova2 kestova3 kestova4)
 set(KESTOVA_ICON_SIZES 48 64 128 256)
@@ -17,6 +19,7 @@ foreach(program ${KESTOVA_PROGRAMS})
     install(FILES ${PROJECT_SOURCE_DIR}/packaging/icons/${size}x${size}/${program}.png
             DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
   endforeach()
+  kestova_install_manual(${program})
 endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
