@@ -13,6 +13,11 @@ foreach(program ${KESTOVA_PROGRAMS})
     continue()
   endif()
   install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  # A stripped program loses the compilers' .comment notes too, as Debian strips.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\")
+  endif()")
   install(FILES ${PROJECT_SOURCE_DIR}/packaging/${program}.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   foreach(size ${KESTOVA_ICON_SIZES})
