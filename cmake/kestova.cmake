@@ -13,3 +13,11 @@ function(kestova_add_program name scene)
   target_link_libraries(${name} PRIVATE ${scene} kestova_host kestova_platform_glx OpenGL::GL ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
 endfunction()
+
+# The hardening Debian builds its packages with: a global offset table made read-only
+# at start, and checked buffer functions. Those need the optimizer, and are left to
+# the sanitizers in their build, which check buffers their own way.
+add_link_options(LINKER:-z,relro,-z,now)
+if(NOT KESTOVA_SANITIZE)
+  add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+endif()

@@ -1,7 +1,8 @@
 # The Debian package as a user gets it: made by CPack into a scratch folder and
-# unpacked into a scratch root. Its fields, its exact list of files, its icons, and
-# each program started from the unpacked root, found by the caption its menu entry
-# names, with the window class the entry promises, ended by Esc.
+# unpacked into a scratch root. What lintian, Debian's own checker, says of it, its
+# fields, its exact list of files, its icons, and each program started from the
+# unpacked root, found by the caption its menu entry names, with the window class the
+# entry promises, ended by Esc.
 : "${KESTOVA_CPACK_CONFIG:?}" "${KESTOVA_VERSION:?}" "${KESTOVA_ICON_SIZES:?}"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -21,6 +22,18 @@ debs=("$work"/out/*.deb)
 check "cpack makes exactly one package" [ ${#debs[@]} = 1 -a -f "${debs[0]}" ]
 deb=${debs[0]}
 
+# lintian warns when run as root, because it unpacks whatever a package holds. This
+# package is the one just built here, so as root the test passes --allow-root rather
+# than needing a second account. Its notes (I:) and pedantic remarks (P:) are shown
+# in the log; an error or a warning fails.
+as_root=()
+[ "$(id -u)" = 0 ] && as_root=(--allow-root)
+lintian "${as_root[@]}" --display-info --pedantic --fail-on error,warning "$deb" >"$work/lintian.log" 2>&1
+lintian_status=$?
+sed 's/^/lintian: /' "$work/lintian.log"
+check "lintian reports no error and no warning (status $lintian_status)" \
+  bash -c '[ "$1" = 0 ] && ! grep -q "^[EW]: " "$2"' _ "$lintian_status" "$work/lintian.log"
+
 field() { dpkg-deb -f "$deb" "$1"; }
 check "package name is kestova" [ "$(field Package)" = kestova ]
 check "version is the project's, $KESTOVA_VERSION" [ "$(field Version)" = "$KESTOVA_VERSION" ]
@@ -35,15 +48,19 @@ done
 check "depends on no -dev package" bash -c '! grep -q -- "-dev$" <<<"$1"' _ "$depends"
 
 dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x unpacks it"; finish; exit 1; }
-expected=$(
+expected=$({
   for name in "${PROGRAMS[@]}"; do
     echo "./usr/bin/$name"
     echo "./usr/share/applications/$name.desktop"
     for size in "${SIZES[@]}"; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/$name.png"; done
-  done | sort)
+    echo "./usr/share/man/man1/$name.1.gz"
+  done
+  echo ./usr/share/doc/kestova/copyright
+  echo ./usr/share/doc/kestova/changelog.gz
+} | sort)
 actual=$(cd "$root" && find . ! -type d | sort)
 if [ "$actual" = "$expected" ]; then
-  pass "the package holds exactly the programs, their entries and their icons"
+  pass "the package holds exactly the programs, their entries, icons and manual pages, the copyright file and the changelog"
 else
   fail "the package's files differ from the expected list:"
   diff <(echo "$expected") <(echo "$actual") >&2
