@@ -50,7 +50,7 @@ is_size() {
 surface_fills() {
   local cw ch
   read -r cw ch <<<"$(client_size "$1")"
-  [ "$(child_size "$1")" = "$((cw - 4)) $((ch - 4))" ]
+  [ "$(surface_size "$1")" = "$((cw - 4)) $((ch - 4))" ]
 }
 
 finish() {
@@ -225,6 +225,28 @@ caption() {
   esac
 }
 
+# kestova3's panel in client pixels (twips / 15): nine bars 169 x 17 at x 416,
+# arrows 17 wide at each end, a 17-pixel thumb in the 135-pixel trough between them.
+# bar_y BAR: the middle row of a bar; thumb_x BAR VALUE: the thumb's middle column.
+BAR_X=416
+bar_y() { echo $(( (480 + 1560 * ($1 / 3) + 360 * ($1 % 3)) / 15 + 8 )); }
+thumb_x() { echo $(( BAR_X + 17 + ($2 * 118 * 2 + 255) / 510 + 8 )); }
+
+# click_ok ID: clicks the OK button of a failure box, which sits centred, 16 pixels
+# above the bottom edge, 26 high.
+click_ok() {
+  local bw bh
+  read -r bw bh <<<"$(client_size "$1")"
+  xdotool mousemove --window "$1" $((bw / 2)) $((bh - 29)) click 1
+}
+
+# surface_size ID: "W H" of the drawing surface's inner area, the child X window 2
+# pixels in from the corner (in kestova4 Picture2 lies above it at the corner).
+surface_size() {
+  xwininfo -children -id "$1" | awk '/^ +0x[0-9a-f]+ / {
+    for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+2\+2$/) { split($i, a, /[x+]/); print a[1], a[2]; exit } }'
+}
+
 # no_stderr WHAT: passes when the program wrote nothing on stderr, else shows it.
 no_stderr() {
   if [ -s "$PROGRAM_ERR" ]; then
@@ -247,4 +269,5 @@ check_close_button() {
   wmctrl -i -c "$id"
   wait_exit 5
   check "the close button ends it with status 0" [ "$EXIT_STATUS" = 0 ]
+  no_stderr "$name, ended by its close button"
 }

@@ -3,12 +3,9 @@
 . "$KESTOVA_E2E_LIB"
 CAPTION="OpenGL利用サンプル -- ライティング・マテリアル"
 
-# Panel geometry in client pixels (twips / 15): bars 169 x 17 at x 416, arrows 17
-# wide at each end, a 17-pixel thumb in the 135-pixel trough between them.
-BAR_X=416
-bar_y() { echo $(( (480 + 1560 * ($1 / 3) + 360 * ($1 % 3)) / 15 + 8 )); }
+# The panel's bars are placed as the library says (BAR_X, bar_y, thumb_x); the
+# labels are 169 x 17 above each group of three.
 label_crop() { echo "169x17+416+$(( (120 + 1560 * $1) / 15 ))"; }
-thumb_x() { echo $(( BAR_X + 17 + ($2 * 118 * 2 + 255) / 510 + 8 )); }  # bar, value
 click() { xdotool mousemove --window "$W" "$1" "$2" click 1; sleep 0.3; }
 # The point of sphere 1 (upper right) that faces the viewer: with only ambient
 # light it shows the material's 0.7 times the light's ambient colour. Sphere 2

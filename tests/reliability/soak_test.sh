@@ -28,10 +28,7 @@ RANDOM=$SEED
 KEYS=(a z 5 space Return Tab BackSpace Delete Insert Left Right Up Down Home End
       Prior Next F1 F5 F10 shift+a ctrl+c alt+x ctrl+shift+Tab KP_Enter shift+Left)
 
-# kestova3's panel, in client pixels: nine bars 169 x 17 at x 416, 17-pixel arrows
-# at each end, a 17-pixel thumb in the trough between them.
-BAR_X=416
-bar_y() { echo $(( (480 + 1560 * ($1 / 3) + 360 * ($1 % 3)) / 15 + 8 )); }
+# kestova3's panel: BAR_X and bar_y come from the library.
 thumb_at_zero=$(( BAR_X + 17 + 8 ))
 
 # surface_size: "W H" of the drawing surface's inner area, the child X window 2
