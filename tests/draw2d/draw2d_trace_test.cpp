@@ -57,13 +57,15 @@ TEST_F(Draw2DTrace, AFrameIsTheCrossThenTheTriangleThenASwap) {
 }
 
 TEST_F(Draw2DTrace, CornersFollowTheFrameCountInSinglePrecision) {
+  // Each corner is cos and sin of its single-precision angle, times 0.8, rounded to
+  // single precision: worked out apart from the program, to the last bit.
   struct Case {
     std::int32_t n;
-    double x[3], y[3];
+    float x[3], y[3];
   };
   const Case cases[] = {
-      {1, {0.796003, -0.467168, -0.328835}, {0.079867, 0.649426, -0.729292}},
-      {10, {0.432242, -0.799109, 0.366867}, {0.673177, 0.037744, -0.710921}},
+      {1, {0.796003342f, -0.467168272f, -0.32883504f}, {0.0798667371f, 0.649425745f, -0.729292452f}},
+      {10, {0.432241857f, -0.799109101f, 0.366867363f}, {0.673176765f, 0.0377439782f, -0.710920751f}},
   };
   for (const Case& c : cases) {
     const std::vector<Call> corners = DrawFrameNumber(c.n);
@@ -74,9 +76,8 @@ TEST_F(Draw2DTrace, CornersFollowTheFrameCountInSinglePrecision) {
     ASSERT_EQ(vertices.size(), 7u);
     for (int k = 0; k < 3; ++k) {
       const Call& v = vertices[4 + k];
-      EXPECT_NEAR(v.args[0], c.x[k], 5e-7) << "n " << c.n << " corner " << k;
-      EXPECT_NEAR(v.args[1], c.y[k], 5e-7) << "n " << c.n << " corner " << k;
-      EXPECT_EQ(v.args[0], static_cast<double>(static_cast<float>(v.args[0]))) << "single precision";
+      EXPECT_EQ(v.args[0], static_cast<double>(c.x[k])) << "n " << c.n << " corner " << k;
+      EXPECT_EQ(v.args[1], static_cast<double>(c.y[k])) << "n " << c.n << " corner " << k;
     }
   }
 }

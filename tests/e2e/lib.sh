@@ -50,7 +50,7 @@ is_size() {
 surface_fills() {
   local cw ch
   read -r cw ch <<<"$(client_size "$1")"
-  [ "$(child_size "$1")" = "$((cw - 4)) $((ch - 4))" ]
+  [ "$(surface_size "$1")" = "$((cw - 4)) $((ch - 4))" ]
 }
 
 finish() {
@@ -126,11 +126,28 @@ press() {
 }
 
 # shot ID NAME: saves a screenshot of the window's area of the screen as NAME.png
-# in the artifacts folder and prints its path.
+# in the artifacts folder and prints its path. Prints nothing and fails when no
+# screenshot was taken, so no check reads an old file or an empty one.
 shot() {
   local file="$KESTOVA_ARTIFACTS/$2.png"
-  import -window "$1" "$file" 2>/dev/null
+  rm -f "$file"
+  if ! import -window "$1" "$file" 2>/dev/null || [ ! -s "$file" ]; then
+    echo "shot: no screenshot of window '$1' for $2" >&2
+    return 1
+  fi
   echo "$file"
+}
+
+# crop FILE GEOMETRY NAME: cuts WxH+X+Y out of a screenshot into NAME.png in the
+# artifacts folder and prints its path; prints nothing and fails if it cannot.
+crop() {
+  local out="$KESTOVA_ARTIFACTS/$3.png"
+  rm -f "$out"
+  if [ -z "$1" ] || ! convert "$1" -crop "$2" +repage "$out" 2>/dev/null || [ ! -s "$out" ]; then
+    echo "crop: cannot cut $2 out of '$1'" >&2
+    return 1
+  fi
+  echo "$out"
 }
 
 # pixel FILE X Y: "R G B" at a point of a screenshot.
@@ -138,15 +155,31 @@ pixel() {
   convert "$1" -format '%[fx:int(255*p{'"$2"','"$3"'}.r)] %[fx:int(255*p{'"$2"','"$3"'}.g)] %[fx:int(255*p{'"$2"','"$3"'}.b)]' info: 2>/dev/null
 }
 
-# differ FILE FILE: true when two screenshots are not the same picture.
-differ() {
-  local d
-  d=$(compare -metric AE "$1" "$2" null: 2>&1)
-  [ "${d%% *}" != 0 ]
+# differ FILE FILE / same FILE FILE: whether two screenshots of one size are
+# different pictures or the same one. compare exits 0 for the same, 1 for different
+# and 2 when it cannot compare (a missing or broken file): then both are false, as
+# they are for pictures of different sizes, which compare would search one in the other.
+differ() { compare_pictures "$1" "$2"; [ $? = 1 ]; }
+same() { compare_pictures "$1" "$2"; [ $? = 0 ]; }
+compare_pictures() {
+  local status=2 size1 size2
+  size1=$(identify -format '%wx%h' "$1" 2>/dev/null)
+  size2=$(identify -format '%wx%h' "$2" 2>/dev/null)
+  if [ -n "$size1" ] && [ "$size1" = "$size2" ]; then
+    compare -metric AE "$1" "$2" null: 2>/dev/null
+    status=$?
+  fi
+  [ "$status" -le 1 ] || echo "compare: cannot compare '$1' with '$2'" >&2
+  return "$status"
 }
 
-# near "R G B" R G B [TOLERANCE]
+# near "R G B" R G B [TOLERANCE]: the pixel is within TOLERANCE of the colour in
+# each channel. An empty or malformed pixel (no screenshot) is never near anything.
 near() {
+  if ! [[ "$1" =~ ^[0-9]+\ [0-9]+\ [0-9]+$ ]]; then
+    echo "near: no pixel to compare ('$1')" >&2
+    return 1
+  fi
   local got=($1) tol=${5:-40}
   local i want=("$2" "$3" "$4")
   for i in 0 1 2; do
@@ -192,6 +225,28 @@ caption() {
   esac
 }
 
+# kestova3's panel in client pixels (twips / 15): nine bars 169 x 17 at x 416,
+# arrows 17 wide at each end, a 17-pixel thumb in the 135-pixel trough between them.
+# bar_y BAR: the middle row of a bar; thumb_x BAR VALUE: the thumb's middle column.
+BAR_X=416
+bar_y() { echo $(( (480 + 1560 * ($1 / 3) + 360 * ($1 % 3)) / 15 + 8 )); }
+thumb_x() { echo $(( BAR_X + 17 + ($2 * 118 * 2 + 255) / 510 + 8 )); }
+
+# click_ok ID: clicks the OK button of a failure box, which sits centred, 16 pixels
+# above the bottom edge, 26 high.
+click_ok() {
+  local bw bh
+  read -r bw bh <<<"$(client_size "$1")"
+  xdotool mousemove --window "$1" $((bw / 2)) $((bh - 29)) click 1
+}
+
+# surface_size ID: "W H" of the drawing surface's inner area, the child X window 2
+# pixels in from the corner (in kestova4 Picture2 lies above it at the corner).
+surface_size() {
+  xwininfo -children -id "$1" | awk '/^ +0x[0-9a-f]+ / {
+    for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+2\+2$/) { split($i, a, /[x+]/); print a[1], a[2]; exit } }'
+}
+
 # no_stderr WHAT: passes when the program wrote nothing on stderr, else shows it.
 no_stderr() {
   if [ -s "$PROGRAM_ERR" ]; then
@@ -214,4 +269,5 @@ check_close_button() {
   wmctrl -i -c "$id"
   wait_exit 5
   check "the close button ends it with status 0" [ "$EXIT_STATUS" = 0 ]
+  no_stderr "$name, ended by its close button"
 }

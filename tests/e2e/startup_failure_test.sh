@@ -9,11 +9,10 @@ for name in $PROGRAMS; do
     shot "$B" "$name-failure-box" >/dev/null
     check "$name: the main window never shows" bash -c "! xdotool search --onlyvisible --name 'OpenGL' >/dev/null"
     sleep 0.3
-    read -r bw bh <<<"$(client_size "$B")"
-    # The OK button sits centred, 16 pixels above the bottom edge, 26 high.
-    xdotool mousemove --window "$B" $((bw / 2)) $((bh - 29)) click 1
+    click_ok "$B"
     wait_exit 5
     check "$name: after OK it exits with status 1" [ "$EXIT_STATUS" = 1 ]
+    no_stderr "$name, failure box"
   fi
 done
 finish

@@ -3,22 +3,17 @@
 . "$KESTOVA_E2E_LIB"
 CAPTION="OpenGL利用サンプル -- ライティング・マテリアル"
 
-# Panel geometry in client pixels (twips / 15): bars 169 x 17 at x 416, arrows 17
-# wide at each end, a 17-pixel thumb in the 135-pixel trough between them.
-BAR_X=416
-bar_y() { echo $(( (480 + 1560 * ($1 / 3) + 360 * ($1 % 3)) / 15 + 8 )); }
+# The panel's bars are placed as the library says (BAR_X, bar_y, thumb_x); the
+# labels are 169 x 17 above each group of three.
 label_crop() { echo "169x17+416+$(( (120 + 1560 * $1) / 15 ))"; }
-thumb_x() { echo $(( BAR_X + 17 + ($2 * 118 * 2 + 255) / 510 + 8 )); }  # bar, value
 click() { xdotool mousemove --window "$W" "$1" "$2" click 1; sleep 0.3; }
 # The point of sphere 1 (upper right) that faces the viewer: with only ambient
-# light it shows the material's 0.7 times the light's ambient colour.
+# light it shows the material's 0.7 times the light's ambient colour. Sphere 2
+# (lower right) has material blue 1.0, so under ambient light alone its blue is
+# the ambient blue bar's value exactly.
 SPHERE1="302 102"
-
-crop() {  # crop FILE GEOMETRY NAME: prints the path of the cropped picture
-  local out="$KESTOVA_ARTIFACTS/$3.png"
-  convert "$1" -crop "$2" +repage "$out"
-  echo "$out"
-}
+SPHERE2="302 302"
+blue() { local rgb; rgb=($(pixel "$1" $SPHERE2)); echo "${rgb[2]:-none}"; }
 
 start_program kestova3
 W=$(wait_window "$CAPTION") || { fail "window with the caption appears"; finish; exit 1; }
@@ -35,12 +30,13 @@ wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
 sleep 0.5
 check "maximising leaves the size as it is" [ "$(client_size "$W")" = "600 404" ]
 
-# At start no bar has the focus, so arrow keys move nothing.
+# At start no bar has the focus, so arrow keys and Home move nothing, even with
+# the window focused (a diffuse bar at 255 would go to 0 on Home).
 start=$(shot "$W" kestova3-start)
-xdotool key Left Left
+press_real "$W" Left Left Home
 sleep 0.3
 keys=$(shot "$W" kestova3-keys-at-start)
-check "arrow keys at start leave the labels alone" [ "$(compare -metric AE "$(crop "$start" 169x330+416+0 p0)" "$(crop "$keys" 169x330+416+0 p1)" null: 2>&1)" = 0 ]
+check "arrow keys at start leave the labels alone" same "$(crop "$start" 169x330+416+0 p0)" "$(crop "$keys" 169x330+416+0 p1)"
 
 # Diffuse and specular to 0 with the keyboard: a click on the thumb gives the bar
 # the focus without moving it, Home sends it to 0.
@@ -53,24 +49,27 @@ flat=$(shot "$W" kestova3-ambient-only)
 check "Home on the bars rewrites the diffuse label" differ "$(crop "$start" "$(label_crop 0)" l0a)" "$(crop "$flat" "$(label_crop 0)" l0b)"
 check "Home on the bars rewrites the specular label" differ "$(crop "$start" "$(label_crop 1)" l1a)" "$(crop "$flat" "$(label_crop 1)" l1b)"
 check "ambient light only: sphere 1 is 0.7 of (50, 50, 50)" near "$(pixel "$flat" $SPHERE1)" 35 35 35 1
-check "ambient light only: sphere 1 is flat" [ "$(pixel "$flat" $SPHERE1)" = "$(pixel "$flat" 260 60)" ]
+p1=$(pixel "$flat" $SPHERE1)
+check "ambient light only: sphere 1 is flat" [ -n "$p1" -a "$p1" = "$(pixel "$flat" 260 60)" ]
+check "ambient light only: sphere 2's blue is the ambient blue, 50" [ "$(blue "$flat")" = 50 ]
 
-# Ambient red: right arrow +1, trough right of the thumb +10, trough left -10.
-click 576 "$(bar_y 6)"
+# Ambient blue: right arrow +1, trough right of the thumb +10, trough left -10.
+click 576 "$(bar_y 8)"
 arrow=$(shot "$W" kestova3-arrow)
 check "the arrow rewrites the ambient label" differ "$(crop "$flat" "$(label_crop 2)" l2a)" "$(crop "$arrow" "$(label_crop 2)" l2b)"
-check "the arrow adds 1 to the ambient red" near "$(pixel "$arrow" $SPHERE1)" 36 35 35 1
-click 540 "$(bar_y 6)"
+check "the arrow adds exactly 1 to the ambient blue" [ "$(blue "$arrow")" = 51 ]
+click 540 "$(bar_y 8)"
 page=$(shot "$W" kestova3-trough)
 check "the trough rewrites the ambient label" differ "$(crop "$arrow" "$(label_crop 2)" l2c)" "$(crop "$page" "$(label_crop 2)" l2d)"
-check "a trough click adds 10 to the ambient red" near "$(pixel "$page" $SPHERE1)" 43 35 35 1
-click 440 "$(bar_y 6)"
+check "a trough click adds exactly 10 to the ambient blue" [ "$(blue "$page")" = 61 ]
+click 440 "$(bar_y 8)"
 back=$(shot "$W" kestova3-trough-back)
-check "a trough click left of the thumb takes 10 away" near "$(pixel "$back" $SPHERE1)" 36 35 35 1
+check "a trough click left of the thumb takes exactly 10 away" [ "$(blue "$back")" = 51 ]
 xdotool key End
 sleep 0.3
 full=$(shot "$W" kestova3-end)
-check "End takes the focused bar to 255" near "$(pixel "$full" $SPHERE1)" 178 35 35 1
+check "End takes the focused bar to 255" [ "$(blue "$full")" = 255 ]
+check "and leaves the ambient red and green alone" near "$(pixel "$full" $SPHERE1)" 35 35 178 1
 
 # Dragging the ambient green thumb relights the spheres before the button is let go.
 y7=$(bar_y 7)

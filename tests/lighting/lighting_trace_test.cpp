@@ -79,11 +79,6 @@ struct LightingTrace : ::testing::Test {
     for (const auto& label : scene->Label1) texts.push_back(label->Caption());
     return texts;
   }
-  std::vector<std::string> ExpectedLabels() const {
-    std::vector<std::string> texts;
-    for (int k = 0; k < LABEL_COUNT; ++k) texts.push_back(LabelText(k, scene->Bars()));
-    return texts;
-  }
 };
 
 TEST_F(LightingTrace, LoadSetsUpTheLightThenFillsTheLabelsAndDrawsFrameOne) {
@@ -175,28 +170,59 @@ TEST_F(LightingTrace, AFrameSendsTheBarsAsLightColoursAndDrawsFourSpheres) {
 }
 
 TEST_F(LightingTrace, EveryBarEventRewritesAllLabelsAndDrawsExactlyOneFrame) {
+  // Each bar in turn: set, then Change; set again, then Scroll. The bars keep their
+  // values from row to row, starting from the designed 255s and 50s.
+  struct Case {
+    int bar;
+    bool drag;
+    int value;
+    GLfloat component;
+    std::vector<std::string> labels;
+  };
+  const Case cases[] = {
+      {0, false, 200, 0.784313738f, {"拡散反射光：(200,255,255)", "鏡面反射光：(255,255,255)", "環境光    ：(50,50,50)"}},
+      {0, true, 0, 0.0f, {"拡散反射光：(0,255,255)", "鏡面反射光：(255,255,255)", "環境光    ：(50,50,50)"}},
+      {1, false, 199, 0.78039217f, {"拡散反射光：(0,199,255)", "鏡面反射光：(255,255,255)", "環境光    ：(50,50,50)"}},
+      {1, true, 3, 0.0117647061f, {"拡散反射光：(0,3,255)", "鏡面反射光：(255,255,255)", "環境光    ：(50,50,50)"}},
+      {2, false, 198, 0.776470602f, {"拡散反射光：(0,3,198)", "鏡面反射光：(255,255,255)", "環境光    ：(50,50,50)"}},
+      {2, true, 6, 0.0235294122f, {"拡散反射光：(0,3,6)", "鏡面反射光：(255,255,255)", "環境光    ：(50,50,50)"}},
+      {3, false, 197, 0.772549033f, {"拡散反射光：(0,3,6)", "鏡面反射光：(197,255,255)", "環境光    ：(50,50,50)"}},
+      {3, true, 9, 0.0352941193f, {"拡散反射光：(0,3,6)", "鏡面反射光：(9,255,255)", "環境光    ：(50,50,50)"}},
+      {4, false, 196, 0.768627465f, {"拡散反射光：(0,3,6)", "鏡面反射光：(9,196,255)", "環境光    ：(50,50,50)"}},
+      {4, true, 12, 0.0470588244f, {"拡散反射光：(0,3,6)", "鏡面反射光：(9,12,255)", "環境光    ：(50,50,50)"}},
+      {5, false, 195, 0.764705896f, {"拡散反射光：(0,3,6)", "鏡面反射光：(9,12,195)", "環境光    ：(50,50,50)"}},
+      {5, true, 15, 0.0588235296f, {"拡散反射光：(0,3,6)", "鏡面反射光：(9,12,15)", "環境光    ：(50,50,50)"}},
+      {6, false, 194, 0.760784328f, {"拡散反射光：(0,3,6)", "鏡面反射光：(9,12,15)", "環境光    ：(194,50,50)"}},
+      {6, true, 18, 0.0705882385f, {"拡散反射光：(0,3,6)", "鏡面反射光：(9,12,15)", "環境光    ：(18,50,50)"}},
+      {7, false, 193, 0.75686276f, {"拡散反射光：(0,3,6)", "鏡面反射光：(9,12,15)", "環境光    ：(18,193,50)"}},
+      {7, true, 21, 0.0823529437f, {"拡散反射光：(0,3,6)", "鏡面反射光：(9,12,15)", "環境光    ：(18,21,50)"}},
+      {8, false, 192, 0.752941191f, {"拡散反射光：(0,3,6)", "鏡面反射光：(9,12,15)", "環境光    ：(18,21,192)"}},
+      {8, true, 24, 0.0941176489f, {"拡散反射光：(0,3,6)", "鏡面反射光：(9,12,15)", "環境光    ：(18,21,24)"}},
+  };
   form.Form_Load();
   EXPECT_NO_GL_ERROR() << "after the set-up and frame one";
-  for (int i = 0; i < BAR_COUNT; ++i) {
-    for (const bool drag : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "HScroll1(" << i << ") " << (drag ? "Scroll" : "Change"));
-      auto& bar = *scene->HScroll1[i];
-      bar.SetValue(drag ? 3 * i : 200 - i);  // SetValue itself raises no event
-      for (auto& label : scene->Label1) label->SetCaption("stale");
-      gltrace::Reset();
-      const std::int32_t before = form.FrameCount;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "HScroll1(" << c.bar << ") " << (c.drag ? "Scroll" : "Change"));
+    auto& bar = *scene->HScroll1[c.bar];
+    for (auto& label : scene->Label1) label->SetCaption("stale");
+    gltrace::Reset();
+    const std::int32_t before = form.FrameCount;
 
-      (drag ? bar.Scroll : bar.Change)();
-      EXPECT_NO_GL_ERROR() << "after the frame the event drew:\n" << gltrace::Dump();
+    bar.SetValue(c.value);  // raises no event: no call, no frame, no label
+    EXPECT_TRUE(gltrace::Calls().empty()) << gltrace::Dump();
+    EXPECT_EQ(form.FrameCount, before);
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"stale", "stale", "stale"}));
 
-      EXPECT_EQ(form.FrameCount, before + 1);
-      EXPECT_EQ(Count(gltrace::Calls(), "SwapBuffers"), 1u);
-      EXPECT_EQ(Count(gltrace::Calls(), "glViewport"), 1u);  // every frame, bar frames too
-      EXPECT_EQ(Labels(), ExpectedLabels());
-      const auto lights = gltrace::CallsNamed("glLightfv");
-      ASSERT_EQ(lights.size(), 4u);
-      EXPECT_EQ(lights[i / 3].args[2 + i % 3], double(ColorComponent(bar.Value())));
-    }
+    (c.drag ? bar.Scroll : bar.Change)();
+    EXPECT_NO_GL_ERROR() << "after the frame the event drew:\n" << gltrace::Dump();
+
+    EXPECT_EQ(form.FrameCount, before + 1);
+    EXPECT_EQ(Count(gltrace::Calls(), "SwapBuffers"), 1u);
+    EXPECT_EQ(Count(gltrace::Calls(), "glViewport"), 1u);  // every frame, bar frames too
+    EXPECT_EQ(Labels(), c.labels);
+    const auto lights = gltrace::CallsNamed("glLightfv");
+    ASSERT_EQ(lights.size(), 4u);
+    EXPECT_EQ(lights[c.bar / 3].args[2 + c.bar % 3], double(c.component));
   }
 }
 

@@ -121,14 +121,12 @@ TEST_F(Sphere, SceneSphereStartsAtTheBottomPoleAndClosesEachRingBesideItsStart) 
   EXPECT_EQ(strips[0][0], (Vec{0.312249929f, -0.949999988f, 0}));
   EXPECT_EQ(strips[0][2], (Vec{0.308405608f, -0.949999988f, 0.0488466546f}));
 
-  const double closing_sine = std::sin(6.2831854820251465);
   for (std::size_t band = 0; band < strips.size(); ++band) {
     SCOPED_TRACE(testing::Message() << "band " << band);
     const auto& s = strips[band];
     ASSERT_EQ(s.size(), 82u);
-    // Equal heights in y: 2 / 40 each, the upper edge first in every pair.
-    EXPECT_EQ(s[0][1], float((band + 1.0) / 40 * 2 - 1));
-    EXPECT_EQ(s[1][1], float(double(band) / 40 * 2 - 1));
+    // Equal heights in y, the upper edge first in every pair.
+    EXPECT_NEAR(double(s[0][1]) - s[1][1], 0.05, 1e-6);
     for (const Vec& v : s) {
       double length2 = double(v[0]) * v[0] + double(v[1]) * v[1] + double(v[2]) * v[2];
       EXPECT_NEAR(length2, 1.0, 1e-6);
@@ -139,9 +137,27 @@ TEST_F(Sphere, SceneSphereStartsAtTheBottomPoleAndClosesEachRingBesideItsStart) 
       EXPECT_EQ(last[0], first[0]);
       EXPECT_EQ(last[1], first[1]);
       EXPECT_EQ(first[2], 0.0f);
-      const double r = std::sqrt(1.0 - double(first[1]) * first[1]);
-      EXPECT_EQ(last[2], float(closing_sine * r));
     }
+  }
+  // Heights and the closing column's z at a few bands, worked out apart from the
+  // code: y = (band + 1) / 20 - 1 above, band / 20 - 1 below; the closing angle is the
+  // float nearest 2 pi, so z is its small sine times the ring's radius.
+  const struct {
+    std::size_t band;
+    float upper, lower, closing_z_upper, closing_z_lower;
+  } worked[] = {
+      {0, -0.949999988f, -1.0f, 5.45955139e-08f, 0.0f},
+      {19, 0.0f, -0.0500000007f, 1.74845553e-07f, 1.74626862e-07f},
+      {20, 0.0500000007f, 0.0f, 1.74626862e-07f, 1.74845553e-07f},
+      {39, 1.0f, 0.949999988f, 0.0f, 5.45955139e-08f},
+  };
+  for (const auto& w : worked) {
+    SCOPED_TRACE(testing::Message() << "band " << w.band);
+    const auto& s = strips[w.band];
+    EXPECT_EQ(s[0][1], w.upper);
+    EXPECT_EQ(s[1][1], w.lower);
+    EXPECT_EQ(s[80][2], w.closing_z_upper);
+    EXPECT_EQ(s[81][2], w.closing_z_lower);
   }
   // The outer edges are the poles: every vertex there is (0, -1, 0) or (0, 1, 0).
   for (std::size_t k = 0; k < 41; ++k) {

@@ -50,8 +50,7 @@ else
     pass "$name: the failure box shows without a Japanese font"
     shot "$B" "$name-failure-box-no-japanese-font" >/dev/null
     sleep 0.3
-    read -r bw bh <<<"$(client_size "$B")"
-    xdotool mousemove --window "$B" $((bw / 2)) $((bh - 29)) click 1  # the OK button
+    click_ok "$B"
     wait_exit 5
     check "$name: OK ends it with status 1 (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 1 ]
     no_stderr "$name"

@@ -28,23 +28,8 @@ RANDOM=$SEED
 KEYS=(a z 5 space Return Tab BackSpace Delete Insert Left Right Up Down Home End
       Prior Next F1 F5 F10 shift+a ctrl+c alt+x ctrl+shift+Tab KP_Enter shift+Left)
 
-# kestova3's panel, in client pixels: nine bars 169 x 17 at x 416, 17-pixel arrows
-# at each end, a 17-pixel thumb in the trough between them.
-BAR_X=416
-bar_y() { echo $(( (480 + 1560 * ($1 / 3) + 360 * ($1 % 3)) / 15 + 8 )); }
+# kestova3's panel (BAR_X, bar_y) and the surface's size come from the library.
 thumb_at_zero=$(( BAR_X + 17 + 8 ))
-
-# surface_size: "W H" of the drawing surface's inner area, the child X window 2
-# pixels in from the corner (kestova4's Picture2 lies above it at the corner).
-surface_size() {
-  xwininfo -children -id "$W" | awk '/^ +0x[0-9a-f]+ / {
-    for (i = 1; i <= NF; i++) if ($i ~ /^[0-9]+x[0-9]+\+2\+2$/) { split($i, a, /[x+]/); print a[1], a[2]; exit } }'
-}
-covers_client() {
-  local cw ch
-  read -r cw ch <<<"$(client_size "$W")"
-  [ "$(surface_size)" = "$((cw - 4)) $((ch - 4))" ]
-}
 
 start_program "$NAME"
 W=$(wait_window "$CAPTION") || { fail "$NAME: window appears"; finish; exit 1; }
@@ -131,7 +116,7 @@ for tick in $(seq "$ticks"); do
   esac
   if [ "$tick" = 1 ] || [ "$tick" = 3 ]; then
     sleep 0.1
-    smallest="$smallest [$(client_size "$W") / $(surface_size)]"
+    smallest="$smallest [$(client_size "$W") / $(surface_size "$W")]"
   fi
   roll=$((RANDOM % 100))
   if [ "$minimised" = 1 ]; then
@@ -184,12 +169,12 @@ read -r sw sh <<<"$SIZE"
 resize "$sw" "$sh"
 eventually "$NAME: back at its first size" is_size "$SIZE" client_size "$W"
 if [ "$NAME" = kestova3 ]; then
-  check "$NAME: the surface kept its 400 x 400 inner area" is_size "400 400" surface_size
+  check "$NAME: the surface kept its 400 x 400 inner area" is_size "400 400" surface_size "$W"
   # Full diffuse red, so the tumbling light shows whatever the storm left.
   xdotool mousemove --window "$W" $((BAR_X + 160)) "$(bar_y 0)" click 1
   press "$W" End
 else
-  eventually "$NAME: the surface covers the client area again" covers_client
+  eventually "$NAME: the surface covers the client area again" surface_fills "$W"
 fi
 
 sleep 2

@@ -117,12 +117,16 @@ TEST_F(PictureHolderOnX, InitTextureLoadsTheLabelledPictureBottomUpWithKeyTexels
   for (int row = 0; row < SIZE; ++row) {
     const int y = SIZE - 1 - row;  // texture row 0 is the picture's bottom row
     for (int x = 0; x < SIZE; ++x) {
+      // Each texel is the picture's pixel as it lies in memory, blue, green, red, then
+      // alpha: 0 for the key colour (255, 0, 255), else 255. The file's own bytes,
+      // bottom row first, are blue, green, red too.
       const std::uint8_t* t = &bytes[(row * SIZE + x) * 4];
-      const DWORD texel = DWORD{t[0]} | DWORD{t[1]} << 8 | DWORD{t[2]} << 16 | DWORD{t[3]} << 24;
+      const unsigned char* bmp = MOON_BMP + 54 + (row * SIZE + x) * 3;
+      const bool key = bmp[0] == 255 && bmp[1] == 0 && bmp[2] == 255;
       const bool in_labels = y >= 20 && y < 110;
-      if (!in_labels) wrong += texel != TexelFor(MoonPixel(x, y));
+      if (!in_labels) wrong += t[0] != bmp[0] || t[1] != bmp[1] || t[2] != bmp[2] || t[3] != (key ? 0 : 255);
       const bool inside_moon = std::hypot(x + 0.5 - 64, y + 0.5 - 64) < 50;
-      if (in_labels && inside_moon && texel == KEY_TEXEL) ++lettering_key;
+      if (in_labels && inside_moon && t[0] == 255 && t[1] == 0 && t[2] == 255 && t[3] == 0) ++lettering_key;
     }
   }
   EXPECT_EQ(wrong, 0) << "outside the labels the texture is the picture, bottom-up";

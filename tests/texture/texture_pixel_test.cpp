@@ -4,6 +4,7 @@
 #include "samples/texture/scene.h"
 #include "tests/support/gl_check.h"
 #include "tests/support/live_form.h"
+#include "platform/wgl.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -56,7 +57,8 @@ TEST_F(TextureScenePixels, TheFirstFrameIsAlmostInvisible) {
 }
 
 // What each face of the tetrahedron shows at a point of the window, worked out from
-// the modelview matrix and the loaded texture as GL holds them.
+// the frame's tumble and the loaded texture as GL holds it (its content is checked
+// against the picture file by the capture test).
 struct Face {
   int v[3];
 };
@@ -78,22 +80,51 @@ struct Counts {
   int see_through_lettering = 0, moon = 0, moon_as_expected = 0, key_not_grey = 0;
 };
 
-Counts CountFullOpacityFrame(LiveForm& live, std::int32_t frame) {
-  const Image image = live.Frame(frame);
-  std::array<GLfloat, 16> m{};
-  glGetFloatv(GL_MODELVIEW_MATRIX, m.data());
+// A frame's three tumble angles in degrees, worked out apart from the program:
+// n, sin(n / 100) * 180 and cos(n / 100 + 1) * 180, each rounded to single.
+struct Tumble {
+  std::int32_t frame;
+  float angles[3];
+};
+constexpr float AXES[3][3] = {{0.5f, 0.5f, 0.5f}, {0.5f, 1.0f, -0.5f}, {-0.5f, 0.15f, 0.2f}};
+
+// The modelview matrix of the three rotations, rows of a 3 x 3, as the glRotate
+// manual page defines each one.
+std::array<std::array<double, 3>, 3> TumbleMatrix(const Tumble& tumble) {
+  std::array<std::array<double, 3>, 3> m{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  for (int k = 0; k < 3; ++k) {
+    const double len = std::sqrt(double(AXES[k][0]) * AXES[k][0] + double(AXES[k][1]) * AXES[k][1] +
+                                 double(AXES[k][2]) * AXES[k][2]);
+    const double x = AXES[k][0] / len, y = AXES[k][1] / len, z = AXES[k][2] / len;
+    const double radians = tumble.angles[k] * 3.14159265358979323846 / 180;
+    const double c = std::cos(radians), s = std::sin(radians), t = 1 - c;
+    const double rot[3][3] = {{x * x * t + c, x * y * t - z * s, x * z * t + y * s},
+                              {y * x * t + z * s, y * y * t + c, y * z * t - x * s},
+                              {x * z * t - y * s, y * z * t + x * s, z * z * t + c}};
+    std::array<std::array<double, 3>, 3> product{};
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j)
+        for (int l = 0; l < 3; ++l) product[i][j] += m[i][l] * rot[l][j];
+    m = product;
+  }
+  return m;
+}
+
+Counts CountFullOpacityFrame(LiveForm& live, const Tumble& tumble) {
+  const Image image = live.Frame(tumble.frame);
+  const auto m = TumbleMatrix(tumble);
   std::vector<std::uint8_t> texels(TEXTURE_SIZE * TEXTURE_SIZE * 4);
   glPixelStorei(GL_PACK_ALIGNMENT, 4);
   glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-  EXPECT_NO_GL_ERROR() << "after reading the matrix and the texture back";
+  EXPECT_NO_GL_ERROR() << "after reading the texture back";
 
   // Window position of each vertex; the box is -1..1 on both axes, so x and y pass
   // straight through to the viewport.
   double wx[4], wy[4];
   for (int i = 0; i < 4; ++i) {
     const float* p = POSITIONS[i];
-    const double ex = m[0] * p[0] + m[4] * p[1] + m[8] * p[2] + m[12];
-    const double ey = m[1] * p[0] + m[5] * p[1] + m[9] * p[2] + m[13];
+    const double ex = m[0][0] * p[0] + m[0][1] * p[1] + m[0][2] * p[2];
+    const double ey = m[1][0] * p[0] + m[1][1] * p[1] + m[1][2] * p[2];
     wx[i] = (ex + 1) / 2 * image.width;
     wy[i] = (1 - ey) / 2 * image.height;  // rows from the top, as the image holds them
   }
@@ -172,8 +203,15 @@ Counts CountFullOpacityFrame(LiveForm& live, std::int32_t frame) {
 
 TEST_F(TextureScenePixels, AtFullOpacityTheMoonShowsAndTheLetteringIsSeeThrough) {
   int lettering = 0;
-  for (std::int32_t frame : {255, 511, 767, 1023}) {
-    const Counts n = CountFullOpacityFrame(*live, frame);
+  const Tumble frames[] = {
+      {255, {255.0f, 100.383072f, -165.195816f}},
+      {511, {511.0f, -165.957962f, 177.307358f}},
+      {767, {767.0f, 176.962158f, -131.116257f}},
+      {1023, {1023.0f, -129.777222f, 41.8111992f}},
+  };
+  for (const Tumble& tumble : frames) {
+    const std::int32_t frame = tumble.frame;
+    const Counts n = CountFullOpacityFrame(*live, tumble);
     EXPECT_EQ(n.key_not_grey, 0) << "frame " << frame << ": where every face samples the key colour, only grey shows";
     EXPECT_GE(n.moon, 5000) << "frame " << frame << ": the near faces cover much of the window";
     EXPECT_GE(n.moon_as_expected, n.moon * 99 / 100)
@@ -182,6 +220,73 @@ TEST_F(TextureScenePixels, AtFullOpacityTheMoonShowsAndTheLetteringIsSeeThrough)
   }
 
   EXPECT_GE(lettering, 100) << "background seen through the magenta lettering";
+}
+
+// Frame 128, at opacity 128/255: each face's colour over what lies behind it is the
+// blend for that alpha. The faces' own colours come from drawing frame 128's
+// tetrahedron again at full opacity, one side at a time, over black and over white:
+// where both agree the face is opaque there, and where they stay black and white it
+// lets everything through (the key colour). The angles are frame 128's, worked out
+// apart from the program: 128, sin(1.28) * 180 and cos(2.28) * 180 degrees.
+Image OneSideAtFullOpacity(LiveForm& live, GLenum cull, GLfloat clear) {
+  struct V {
+    GLfloat position[3], color[3], tex[2];
+  };
+  const V a{{0.5f, 0.5f, -0.5f}, {1, 1, 1}, {0, 0}}, b{{-0.5f, 0.5f, 0.5f}, {1, 0, 0}, {1, 0}},
+      c{{0.5f, -0.5f, 0.5f}, {0, 1, 0}, {1, 1}}, d{{-0.5f, -0.5f, -0.5f}, {0, 0, 1}, {0, 1}};
+  const std::vector<std::vector<V>> fans = {{a, b, c, d, b}, {b, d, c}};
+  glClearColor(clear, clear, clear, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glLoadIdentity();
+  glRotatef(128.0f, 0.5f, 0.5f, 0.5f);
+  glRotatef(172.442856f, 0.5f, 1.0f, -0.5f);
+  glRotatef(-117.221336f, -0.5f, 0.15f, 0.2f);
+  glCullFace(cull);
+  for (const auto& fan : fans) {
+    glBegin(GL_TRIANGLE_FAN);
+    for (const V& v : fan) {
+      glColor4f(v.color[0], v.color[1], v.color[2], 1);
+      glTexCoord2f(v.tex[0], v.tex[1]);
+      glVertex3f(v.position[0], v.position[1], v.position[2]);
+    }
+    glEnd();
+  }
+  SwapBuffers(live.form().Picture1.hDC());
+  EXPECT_NO_GL_ERROR() << "after a reference drawing";
+  return live.ReadFront();
+}
+
+TEST_F(TextureScenePixels, AtHalfOpacityEachFaceBlendsOverWhatLiesBehindIt) {
+  const Image frame = live->Frame(128);
+  const Image near_black = OneSideAtFullOpacity(*live, GL_BACK, 0), near_white = OneSideAtFullOpacity(*live, GL_BACK, 1);
+  const Image far_black = OneSideAtFullOpacity(*live, GL_FRONT, 0), far_white = OneSideAtFullOpacity(*live, GL_FRONT, 1);
+  const double alpha = 128.0 / 255.0;
+  auto over = [alpha](double top, double below) { return std::round(alpha * top + (1 - alpha) * below); };
+  int near_over_grey = 0, near_over_far = 0, off = 0;
+  for (int y = 0; y < frame.height; ++y) {
+    for (int x = 0; x < frame.width; ++x) {
+      if (UnderPicture2(x, y)) continue;
+      const Rgb n = near_black.At(x, y), nw = near_white.At(x, y);
+      const Rgb f = far_black.At(x, y), fw = far_white.At(x, y);
+      const bool near_opaque = n.r == nw.r && n.g == nw.g && n.b == nw.b;
+      const bool far_clear = f.r == 0 && f.g == 0 && f.b == 0 && fw.r == 255 && fw.g == 255 && fw.b == 255;
+      const bool far_opaque = f.r == fw.r && f.g == fw.g && f.b == fw.b;
+      if (!near_opaque || !(far_clear || far_opaque)) continue;  // a mixed texel or an edge
+      const int nc[3] = {n.r, n.g, n.b}, fc[3] = {f.r, f.g, f.b};
+      const Rgb got = frame.At(x, y);
+      const int gc[3] = {got.r, got.g, got.b};
+      bool close = true;
+      for (int ch = 0; ch < 3; ++ch) {
+        const double behind = far_clear ? 128 : over(fc[ch], 128);
+        close = close && std::abs(gc[ch] - over(nc[ch], behind)) <= 2;
+      }
+      (far_clear ? near_over_grey : near_over_far) += 1;
+      off += !close;
+    }
+  }
+  EXPECT_GE(near_over_grey, 1000) << "near faces over see-through far faces";
+  EXPECT_GE(near_over_far, 5000) << "near faces over opaque far faces";
+  EXPECT_LE(off, (near_over_grey + near_over_far) / 100) << "pixels off the blend by more than 2 steps";
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // kestova4 as recorded GL calls: the texture from a small captured picture, the
 // set-up's state, and frames: cull passes, fans, vertex attributes and opacity.
-#include "samples/shared/tumble.h"
 #include "samples/texture/scene.h"
 #include "samples/texture/texture.h"
 #include "tests/support/fake_wgl.h"
@@ -175,16 +174,16 @@ std::vector<Call> FanCalls(const std::vector<Vertex>& vertices, float alpha) {
 TEST_F(TextureScene, AFrameClearsTumblesAndDrawsFarFacesThenNearFaces) {
   form.ViewportDirty = true;  // as Form_Load leaves it
   const std::vector<Call> calls = DrawFrameNumber(1);
-  const TumbleAngles angles = TumbleAnglesFor(1);
   const float alpha = static_cast<float>(1.0 / 255.0);
   std::vector<Call> want = {
       {"glClearColor", {0.5, 0.5, 0.5, 1}, {}},
       {"glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}, {}},
       {"glViewport", {0, 0, 232, 184}, {}},  // the designed surface less its border
       {"glLoadIdentity", {}, {}},
-      {"glRotatef", {angles.first, 0.5f, 0.5f, 0.5f}, {}},
-      {"glRotatef", {angles.second, 0.5f, 1.0f, -0.5f}, {}},
-      {"glRotatef", {angles.third, -0.5f, 0.15f, 0.2f}, {}},
+      // Frame 1: 1 degree, sin(0.01) * 180 and cos(1.01) * 180, each rounded to single.
+      {"glRotatef", {1, 0.5f, 0.5f, 0.5f}, {}},
+      {"glRotatef", {1.79997003f, 0.5f, 1.0f, -0.5f}, {}},
+      {"glRotatef", {95.7349319f, -0.5f, 0.15f, 0.2f}, {}},
   };
   for (GLenum cull : {GL_FRONT, GL_BACK}) {
     want.push_back({"glCullFace", {static_cast<double>(cull)}, {}});
