@@ -14,7 +14,7 @@ namespace {
 
 constexpr double TROUGH_FIRST_REPEAT_S = 0.5;  // hold a trough click this long to repeat
 constexpr double TROUGH_REPEAT_S = 0.05;
-constexpr int LABEL_FONT_SIZE = 12;              // 9 pt at 96 dpi
+constexpr int LABEL_FONT_SIZE_AT_96_DPI = 12;    // 9 pt
 
 class BarWidget;
 
@@ -262,7 +262,7 @@ class LabelWidget final : public Fl_Box {
       : Fl_Box(FL_FLAT_BOX, r.x, r.y, r.w, r.h, nullptr), owner_(owner) {
     // A flat box repaints its background, so a shorter text leaves nothing behind.
     labelfont(UI_FONT);
-    labelsize(LABEL_FONT_SIZE);
+    labelsize(ScaledPixels(LABEL_FONT_SIZE_AT_96_DPI));
     align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   }
   ~LabelWidget() override {

@@ -22,8 +22,8 @@
 namespace platform {
 
 PixelRect ToPixels(const TwipsRect& t) {
-  return {t.Left / TWIPS_PER_PIXEL, t.Top / TWIPS_PER_PIXEL, t.Width / TWIPS_PER_PIXEL,
-          t.Height / TWIPS_PER_PIXEL};
+  return {TwipsToPixels(t.Left), TwipsToPixels(t.Top), TwipsToPixels(t.Width),
+          TwipsToPixels(t.Height)};
 }
 
 namespace {
@@ -168,6 +168,22 @@ int WatchState(void* event, void* data) {
 
 // --- the drawing surface ------------------------------------------------------------
 
+// FLTK's down frame is two 1-pixel rings; this draws each ring as thick as the
+// desktop's scale asks, the outer one taking the odd pixel.
+class SunkenFrame final : public Fl_Box {
+ public:
+  SunkenFrame(int x, int y, int w, int h, int thickness) : Fl_Box(x, y, w, h) {
+    // fl_frame2 takes one letter of the grey ramp per side of a ring: bottom,
+    // right, top, left. These two rings are FL_DOWN_FRAME's.
+    for (int i = 0; i < (thickness + 1) / 2; ++i) rings_ += "WWMM";
+    for (int i = 0; i < thickness / 2; ++i) rings_ += "PPAA";
+  }
+  void draw() override { fl_frame2(rings_.c_str(), x(), y(), w(), h()); }
+
+ private:
+  std::string rings_;
+};
+
 // The surface's own X window. It paints nothing: OpenGL owns its pixels.
 class SurfaceWindow final : public Fl_Window {
  public:
@@ -188,18 +204,19 @@ class SurfaceWindow final : public Fl_Window {
 };
 
 struct DrawingSurface::Impl {
-  Fl_Box* frame = nullptr;        // the 2-pixel sunken border
+  Fl_Box* frame = nullptr;        // the sunken border
   SurfaceWindow* view = nullptr;  // the inner area
   DeviceContext dc;
   int width = 0, height = 0;      // outer size
+  int border = ScaledPixels(BORDER_AT_96_DPI);
 
-  static constexpr int BORDER = 2;
-  int Inner(int outer) const { return std::max(0, outer - 2 * BORDER); }
+  static constexpr int BORDER_AT_96_DPI = 2;
+  int Inner(int outer) const { return std::max(0, outer - 2 * border); }
 
   void Layout() {
     frame->resize(frame->x(), frame->y(), width, height);
     // X windows cannot be 0 pixels wide; an empty inner area keeps one hidden pixel.
-    view->resize(frame->x() + BORDER, frame->y() + BORDER, std::max(1, Inner(width)),
+    view->resize(frame->x() + border, frame->y() + border, std::max(1, Inner(width)),
                  std::max(1, Inner(height)));
     if (frame->window()) frame->window()->redraw();
   }
@@ -221,10 +238,10 @@ struct DrawingSurface::Impl {
 DrawingSurface::DrawingSurface(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
   const PixelRect r = ToPixels(rect);
   Fl_Group::current(nullptr);
-  impl_->frame = new Fl_Box(FL_DOWN_FRAME, r.x, r.y, r.w, r.h, nullptr);
+  impl_->frame = new SunkenFrame(r.x, r.y, r.w, r.h, impl_->border);
   AddToWindow(parent, impl_->frame);
   Fl_Group::current(nullptr);
-  impl_->view = new SurfaceWindow(r.x + Impl::BORDER, r.y + Impl::BORDER,
+  impl_->view = new SurfaceWindow(r.x + impl_->border, r.y + impl_->border,
                                   std::max(1, impl_->Inner(r.w)), std::max(1, impl_->Inner(r.h)));
   AddToWindow(parent, impl_->view);
   impl_->width = r.w;
@@ -390,6 +407,15 @@ bool OpenDisplay(const char* program) {
     std::fprintf(stderr, "%s: cannot open display %s\n", program, g_display_name.c_str());
     return false;
   }
+  // The screen's own resources come after the display's, so they win.
+  std::string resources;
+  if (const char* all = XResourceManagerString(display)) resources = all;
+  if (char* screen = XScreenResourceString(DefaultScreenOfDisplay(display))) {
+    resources += "\n";
+    resources += screen;
+    XFree(screen);
+  }
+  SetDisplayDpi(ResolveDpi(std::getenv(DPI_VARIABLE), resources.c_str()));
   fl_open_display(display);
   Fl_Window::default_xclass(program);  // WM_CLASS names the program, not "FLTK"
   XSetIOErrorHandler(OnDisplayLost);
@@ -414,8 +440,9 @@ void RunUntilNoWindow() {
 }
 
 void MessageBox(const std::string& text, const std::string& title) {
-  constexpr int MARGIN = 16, BUTTON_W = 80, BUTTON_H = 26;
-  fl_font(UI_FONT, FL_NORMAL_SIZE);
+  const int MARGIN = ScaledPixels(16), BUTTON_W = ScaledPixels(80), BUTTON_H = ScaledPixels(26);
+  const int font_size = ScaledPixels(FL_NORMAL_SIZE);
+  fl_font(UI_FONT, font_size);
   int text_w = 0, text_h = 0;
   fl_measure(text.c_str(), text_w, text_h, 0);
   const int w = std::max(text_w + 2 * MARGIN, BUTTON_W + 2 * MARGIN);
@@ -424,8 +451,10 @@ void MessageBox(const std::string& text, const std::string& title) {
   Fl_Window box(w, h, title.c_str());
   Fl_Box message(MARGIN, MARGIN, w - 2 * MARGIN, text_h, nullptr);
   message.copy_label(text.c_str());
+  message.labelsize(font_size);
   message.align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT);
   Fl_Button ok((w - BUTTON_W) / 2, h - MARGIN - BUTTON_H, BUTTON_W, BUTTON_H, "OK");
+  ok.labelsize(font_size);
   ok.shortcut(FL_Enter);
   ok.callback([](Fl_Widget* button, void*) { button->window()->hide(); });
   box.end();

@@ -3,6 +3,7 @@
 // Built on FLTK 1.3; no FLTK type appears here.
 #pragma once
 
+#include "platform/dpi.h"
 #include "platform/handles.h"
 
 #include <cstdint>
@@ -12,21 +13,21 @@
 
 namespace platform {
 
-constexpr int TWIPS_PER_PIXEL = 15;  // 1440 twips an inch at 96 dots per inch
-
 struct TwipsRect {
   int Left, Top, Width, Height;
 };
 struct PixelRect {
   int x, y, w, h;
 };
+// At the desktop's dots per inch (DisplayDpi): 15 twips a pixel at 96.
 PixelRect ToPixels(const TwipsRect& twips);
 
 enum class BorderStyle { Sizable, FixedSingle };
 enum class WindowState { Normal, Minimized, Maximized };
 
-// Opens the X display named by DISPLAY. On failure prints one line,
-// "<program>: cannot open display <name>", and returns false.
+// Opens the X display named by DISPLAY and takes its dots per inch (ResolveDpi).
+// On failure prints one line, "<program>: cannot open display <name>", and
+// returns false.
 bool OpenDisplay(const char* program);
 
 // Runs every pending event's handler and expired timer, then returns without waiting.
@@ -76,7 +77,7 @@ class Window {
   std::unique_ptr<Impl> impl_;
 };
 
-// A child drawing surface with a 2-pixel sunken border. OpenGL draws into its inner
+// A child drawing surface with a sunken border, 2 pixels at 96 dpi. OpenGL draws into its inner
 // area, its own X window, whose device context stays the same from load to close.
 class DrawingSurface {
  public:
