@@ -4,7 +4,7 @@
 #include "samples/cube3d/cube3d_scene.h"
 #include "samples/draw2d/draw2d_scene.h"
 #include "samples/lighting/lighting_scene.h"
-#include "samples/texture/scene.h"
+#include "samples/texture/texture_scene.h"
 
 #include <cstring>
 

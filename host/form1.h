@@ -11,14 +11,15 @@
 
 class Form1;
 
-// What a sample plugs into the host.
+// What a sample plugs into the host. Every field starts empty or zero; a sample sets
+// each one by name, in this order.
 struct SampleDefinition {
-  const char* Name;     // the program's name: message box title, error prefix
-  const char* Caption;  // UTF-8
-  platform::TwipsRect ClientArea;
-  platform::BorderStyle Border;
-  bool HandlesResize;
-  platform::TwipsRect Picture1Rect;
+  const char* Name = nullptr;     // the program's name: message box title, error prefix
+  const char* Caption = nullptr;  // UTF-8
+  platform::TwipsRect ClientArea{};
+  platform::BorderStyle Border{};
+  bool HandlesResize = false;
+  platform::TwipsRect Picture1Rect{};
   // Makes the sample's own controls on the window; may be empty.
   std::function<void(Form1&)> CreateControls;
   // Runs once from Form_Load after OpenGL is up, with the context current.

@@ -8,6 +8,8 @@
 
 namespace {
 
+// -- What it draws ------------------------------------------------------------
+
 constexpr GLfloat AXIS_REACH = 9.0f;  // far beyond the view, so the axes cross the whole surface
 constexpr GLfloat LINE_WIDTH = 2.0f;
 constexpr GLfloat S = 0.2f;           // the cube's half-edge
@@ -26,6 +28,11 @@ constexpr Face FACES[6] = {
     {1, 1, 0, {{-S, S, S}, {-S, S, -S}, {-S, -S, -S}, {-S, -S, S}}},      // x = -s, yellow
 };
 
+// -- Its state ----------------------------------------------------------------
+// None: each frame follows from FrameCount alone.
+
+// -- Set-up -------------------------------------------------------------------
+
 void SetUp(Form1&) {
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
@@ -34,6 +41,8 @@ void SetUp(Form1&) {
   glLoadIdentity();
   glEnable(GL_DEPTH_TEST);
 }
+
+// -- DrawFrame ----------------------------------------------------------------
 
 void DrawFrame(Form1& form) {
   const std::int32_t n = form.CountFrame();
@@ -67,19 +76,23 @@ void DrawFrame(Form1& form) {
   SwapBuffers(form.Picture1.hDC());
 }
 
+// -- Event handlers -----------------------------------------------------------
+// None of its own: the host's resize, Esc and close are all it needs.
+
 }  // namespace
 
-const SampleDefinition& Cube3DSample() {
-  static const SampleDefinition definition{
-      "kestova2",
-      "OpenGL利用サンプル -- 3Dのサンプル",
-      {2580, 1605, 6810, 5910},
-      platform::BorderStyle::Sizable,
-      true,
-      {0, 0, 3540, 2820},
-      nullptr,
-      SetUp,
-      DrawFrame,
-  };
+// -- The definition -----------------------------------------------------------
+
+SampleDefinition Cube3DSample() {
+  SampleDefinition definition;
+  definition.Name = "kestova2";
+  definition.Caption = "OpenGL利用サンプル -- 3Dのサンプル";
+  definition.ClientArea = {2580, 1605, 6810, 5910};
+  definition.Border = platform::BorderStyle::Sizable;
+  definition.HandlesResize = true;
+  definition.Picture1Rect = {0, 0, 3540, 2820};
+  definition.CreateControls = nullptr;
+  definition.SetUp = SetUp;
+  definition.DrawFrame = DrawFrame;
   return definition;
 }

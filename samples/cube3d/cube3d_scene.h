@@ -3,4 +3,5 @@
 
 #include "host/form1.h"
 
-const SampleDefinition& Cube3DSample();
+// A fresh definition; the scene keeps no state of its own.
+SampleDefinition Cube3DSample();

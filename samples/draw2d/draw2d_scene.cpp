@@ -9,6 +9,8 @@
 
 namespace {
 
+// -- What it draws ------------------------------------------------------------
+
 // The turn per frame, the corners' circle and the half-turn, all doubles. The
 // half-turn is this ten-digit decimal, not the double nearest to pi.
 constexpr double ANGLE_STEP = 0.1;
@@ -35,10 +37,17 @@ GLfloat CornerAngle(std::int32_t n, const Corner& corner) {
   return static_cast<GLfloat>(offset * HALF_TURN + turn);
 }
 
+// -- Its state ----------------------------------------------------------------
+// None: each frame follows from FrameCount alone.
+
+// -- Set-up -------------------------------------------------------------------
+
 void SetUp(Form1&) {
   // No glMatrixMode first: this multiplies the initial modelview matrix.
   glOrtho(-1.0, 1.0, -1.0, 1.0, -999.0, 999.0);
 }
+
+// -- DrawFrame ----------------------------------------------------------------
 
 void DrawFrame(Form1& form) {
   const std::int32_t n = form.CountFrame();
@@ -66,19 +75,23 @@ void DrawFrame(Form1& form) {
   SwapBuffers(form.Picture1.hDC());
 }
 
+// -- Event handlers -----------------------------------------------------------
+// None of its own: the host's resize, Esc and close are all it needs.
+
 }  // namespace
 
-const SampleDefinition& Draw2DSample() {
-  static const SampleDefinition definition{
-      "kestova1",
-      "OpenGL利用サンプル -- 2Dの描画",
-      {2580, 1605, 6810, 5910},
-      platform::BorderStyle::Sizable,
-      true,
-      {0, 0, 3540, 2820},
-      nullptr,
-      SetUp,
-      DrawFrame,
-  };
+// -- The definition -----------------------------------------------------------
+
+SampleDefinition Draw2DSample() {
+  SampleDefinition definition;
+  definition.Name = "kestova1";
+  definition.Caption = "OpenGL利用サンプル -- 2Dの描画";
+  definition.ClientArea = {2580, 1605, 6810, 5910};
+  definition.Border = platform::BorderStyle::Sizable;
+  definition.HandlesResize = true;
+  definition.Picture1Rect = {0, 0, 3540, 2820};
+  definition.CreateControls = nullptr;
+  definition.SetUp = SetUp;
+  definition.DrawFrame = DrawFrame;
   return definition;
 }

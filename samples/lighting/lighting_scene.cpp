@@ -1,4 +1,4 @@
-// The lighting scene: the light panel's controls, the one-time lighting set-up, the
+// kestova3's scene: the light panel's controls, the one-time lighting set-up, the
 // frame, and the bar handlers that rewrite the labels and draw at once.
 #include "samples/lighting/lighting_scene.h"
 
@@ -10,10 +10,7 @@
 
 namespace {
 
-const char* const NAME = "kestova3";
-const char* const CAPTION = "OpenGL利用サンプル -- ライティング・マテリアル";
-constexpr platform::TwipsRect CLIENT_AREA = {1710, 1635, 9000, 6060};
-constexpr platform::TwipsRect PICTURE1_RECT = {0, 0, 6060, 6060};
+// -- What it draws ------------------------------------------------------------
 
 // The panel right of the picture: each colour is a label over three bars.
 constexpr int PANEL_LEFT = 6240;
@@ -73,16 +70,27 @@ std::string LabelText(int k, const BarValues& bars) {
 
 GLfloat ColorComponent(int value) { return static_cast<GLfloat>(value) / 255.0f; }
 
-BarValues LightingScene::Bars() const {
+// -- Its state ----------------------------------------------------------------
+// LightingState (lighting_scene.h): the panel's labels and bars.
+
+BarValues LightingState::Bars() const {
   BarValues values{};
   for (int i = 0; i < BAR_COUNT; ++i) values[i] = HScroll1[i] ? HScroll1[i]->Value() : 0;
   return values;
 }
 
-void LightingScene::CreateControls(Form1& form) {
+namespace {
+
+// -- Set-up -------------------------------------------------------------------
+
+// The bars' handlers, defined with the event handlers below.
+void HScroll1_Change(Form1& form, LightingState& state, std::int16_t Index);
+void HScroll1_Scroll(Form1& form, LightingState& state, std::int16_t Index);
+
+void CreateControls(Form1& form, LightingState& state) {
   // Made in screen order, label then its three bars, which is also the tab order.
   for (int k = 0; k < LABEL_COUNT; ++k) {
-    Label1[k] = std::make_unique<platform::Label>(form.Window(), LabelRect(k), INITIAL_LABEL);
+    state.Label1[k] = std::make_unique<platform::Label>(form.Window(), LabelRect(k), INITIAL_LABEL);
     for (int i = 3 * k; i < 3 * k + 3; ++i) {
       auto bar = std::make_unique<platform::ScrollBar>(form.Window(), BarRect(i));
       bar->SetRange(BAR_MIN, BAR_MAX);
@@ -90,14 +98,14 @@ void LightingScene::CreateControls(Form1& form) {
       bar->SetLargeChange(LARGE_CHANGE);
       bar->SetValue(INITIAL_BARS[i]);
       const auto index = static_cast<std::int16_t>(i);
-      bar->Change = [this, &form, index] { HScroll1_Change(form, index); };
-      bar->Scroll = [this, &form, index] { HScroll1_Scroll(form, index); };
-      HScroll1[i] = std::move(bar);
+      bar->Change = [&form, &state, index] { HScroll1_Change(form, state, index); };
+      bar->Scroll = [&form, &state, index] { HScroll1_Scroll(form, state, index); };
+      state.HScroll1[i] = std::move(bar);
     }
   }
 }
 
-void LightingScene::SetUp(Form1& form) {
+void SetUp(Form1& form, LightingState& state) {
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHT0);
   glEnable(GL_LIGHTING);
@@ -107,10 +115,12 @@ void LightingScene::SetUp(Form1& form) {
   glLoadIdentity();
   glOrtho(-1, 1, -1, 1, -999, 999);
   glMatrixMode(GL_MODELVIEW);
-  HScroll1_Change(form, 0);  // fills the labels and draws the first frame
+  HScroll1_Change(form, state, 0);  // fills the labels and draws the first frame
 }
 
-void LightingScene::DrawFrame(Form1& form) {
+// -- DrawFrame ----------------------------------------------------------------
+
+void DrawFrame(Form1& form, const LightingState& state) {
   const std::int32_t frame = form.CountFrame();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // Nothing here clears the flag, so every frame sets the viewport.
@@ -118,7 +128,7 @@ void LightingScene::DrawFrame(Form1& form) {
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, SHININESS);
 
   // The bars are the only store of the light's colours.
-  const BarValues bars = Bars();
+  const BarValues bars = state.Bars();
   for (int k = 0; k < LABEL_COUNT; ++k) {
     const GLfloat colour[4] = {ColorComponent(bars[3 * k]), ColorComponent(bars[3 * k + 1]),
                                ColorComponent(bars[3 * k + 2]), 1};
@@ -143,25 +153,33 @@ void LightingScene::DrawFrame(Form1& form) {
   SwapBuffers(form.Picture1.hDC());
 }
 
-void LightingScene::HScroll1_Change(Form1& form, std::int16_t /*Index*/) {
+// -- Event handlers -----------------------------------------------------------
+
+void HScroll1_Change(Form1& form, LightingState& state, std::int16_t /*Index*/) {
   // Whichever bar moved, all three read-outs are rewritten from all nine bars.
-  const BarValues bars = Bars();
-  for (int k = 0; k < LABEL_COUNT; ++k) Label1[k]->SetCaption(LabelText(k, bars));
+  const BarValues bars = state.Bars();
+  for (int k = 0; k < LABEL_COUNT; ++k) state.Label1[k]->SetCaption(LabelText(k, bars));
   form.DrawFrame();
 }
 
-void LightingScene::HScroll1_Scroll(Form1& form, std::int16_t Index) { HScroll1_Change(form, Index); }
+void HScroll1_Scroll(Form1& form, LightingState& state, std::int16_t Index) {
+  HScroll1_Change(form, state, Index);
+}
 
-SampleDefinition LightingSample(std::shared_ptr<LightingScene> scene) {
-  SampleDefinition definition{};
-  definition.Name = NAME;
-  definition.Caption = CAPTION;
-  definition.ClientArea = CLIENT_AREA;
+}  // namespace
+
+// -- The definition -----------------------------------------------------------
+
+SampleDefinition LightingSample(std::shared_ptr<LightingState> state) {
+  SampleDefinition definition;
+  definition.Name = "kestova3";
+  definition.Caption = "OpenGL利用サンプル -- ライティング・マテリアル";
+  definition.ClientArea = {1710, 1635, 9000, 6060};
   definition.Border = platform::BorderStyle::FixedSingle;
   definition.HandlesResize = false;
-  definition.Picture1Rect = PICTURE1_RECT;
-  definition.CreateControls = [scene](Form1& form) { scene->CreateControls(form); };
-  definition.SetUp = [scene](Form1& form) { scene->SetUp(form); };
-  definition.DrawFrame = [scene](Form1& form) { scene->DrawFrame(form); };
+  definition.Picture1Rect = {0, 0, 6060, 6060};
+  definition.CreateControls = [state](Form1& form) { CreateControls(form, *state); };
+  definition.SetUp = [state](Form1& form) { SetUp(form, *state); };
+  definition.DrawFrame = [state](Form1& form) { DrawFrame(form, *state); };
   return definition;
 }

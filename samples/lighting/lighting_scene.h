@@ -24,20 +24,16 @@ std::string LabelText(int k, const BarValues& bars);
 // A bar value as a light colour component: value / 255 in single precision.
 GLfloat ColorComponent(int value);
 
-// The controls and handlers of the scene; one per window.
-class LightingScene {
- public:
+// The scene's state: the light panel's controls, one set per window. The bars are the
+// only store of the light's colours.
+struct LightingState {
   std::array<std::unique_ptr<platform::ScrollBar>, BAR_COUNT> HScroll1;
   std::array<std::unique_ptr<platform::Label>, LABEL_COUNT> Label1;
 
-  void CreateControls(Form1& form);
-  void SetUp(Form1& form);
-  void DrawFrame(Form1& form);
-  void HScroll1_Change(Form1& form, std::int16_t Index);
-  void HScroll1_Scroll(Form1& form, std::int16_t Index);
-
+  // The nine bars' values; 0 for a bar not made yet.
   BarValues Bars() const;
 };
 
-// The program's definition; the scene lives as long as the definition does.
-SampleDefinition LightingSample(std::shared_ptr<LightingScene> scene = std::make_shared<LightingScene>());
+// A fresh definition. The state lives as long as the definition and every form made
+// from it; a test passes its own to reach the controls.
+SampleDefinition LightingSample(std::shared_ptr<LightingState> state = std::make_shared<LightingState>());

@@ -1,6 +1,7 @@
 // The texture of kestova4: a picture with three labels printed on it, captured as
 // 32-bit pixels, with the key colour made transparent, and the GL state that
-// textured, blended, culled drawing needs.
+// textured, blended, culled drawing needs. The scene that draws with it is
+// texture_scene.cpp.
 #pragma once
 
 #include "platform/gdi.h"

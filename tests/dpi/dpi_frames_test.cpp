@@ -5,7 +5,7 @@
 #include "samples/cube3d/cube3d_scene.h"
 #include "samples/draw2d/draw2d_scene.h"
 #include "samples/lighting/lighting_scene.h"
-#include "samples/texture/scene.h"
+#include "samples/texture/texture_scene.h"
 #include "tests/support/fake_wgl.h"
 #include "tests/support/gl_trace.h"
 #include "tests/support/trace_frame.h"
@@ -94,7 +94,7 @@ TEST_F(DpiFrames, Kestova4UploadsTheSameTextureAtEveryScale) {
   std::vector<std::uint8_t> at96;
   for (int dpi : DPIS) {
     SCOPED_TRACE(dpi);
-    const std::vector<Call> setup = Record(TextureSample, dpi).setup;
+    const std::vector<Call> setup = Record([] { return TextureSample(); }, dpi).setup;
     std::vector<std::uint8_t> texels;
     for (const Call& c : setup)
       if (c.name == "glTexImage2D") texels = c.data;

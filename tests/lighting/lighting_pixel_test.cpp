@@ -26,7 +26,7 @@ const Disc DISCS[4] = {
 bool Black(const Rgb& c) { return c.r == 0 && c.g == 0 && c.b == 0; }
 
 struct LightingPixels : ::testing::Test {
-  std::shared_ptr<LightingScene> scene = std::make_shared<LightingScene>();
+  std::shared_ptr<LightingState> scene = std::make_shared<LightingState>();
   LiveForm live{LightingSample(scene)};
 
   void SetBars(const BarValues& values) {

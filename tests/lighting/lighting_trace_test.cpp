@@ -64,7 +64,7 @@ TEST(LightPanelText, ComponentsAreTheValueOver255InSinglePrecision) {
 }
 
 struct LightingTrace : ::testing::Test {
-  std::shared_ptr<LightingScene> scene = std::make_shared<LightingScene>();
+  std::shared_ptr<LightingState> scene = std::make_shared<LightingState>();
   Form1 form{LightingSample(scene)};
 
   void SetUp() override {

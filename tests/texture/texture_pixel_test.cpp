@@ -1,7 +1,7 @@
 // kestova4's frames as Mesa renders them: grey alone when the opacity is 0, and at
 // full opacity the moon on the near faces with the background showing through both
 // the key-colour surround and the key-colour lettering.
-#include "samples/texture/scene.h"
+#include "samples/texture/texture_scene.h"
 #include "tests/support/gl_check.h"
 #include "tests/support/live_form.h"
 #include "platform/wgl.h"

@@ -1,6 +1,6 @@
 // kestova4 as recorded GL calls: the texture from a small captured picture, the
 // set-up's state, and frames: cull passes, fans, vertex attributes and opacity.
-#include "samples/texture/scene.h"
+#include "samples/texture/texture_scene.h"
 #include "samples/texture/texture.h"
 #include "tests/support/fake_wgl.h"
 #include "tests/support/gl_check.h"

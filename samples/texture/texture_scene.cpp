@@ -1,6 +1,6 @@
-// kestova4's window, set-up and DrawFrame: the tetrahedron is drawn twice, far faces
-// first, so its translucent faces blend in the right order without a depth test.
-#include "samples/texture/scene.h"
+// kestova4's scene: the tetrahedron is drawn twice, far faces first, so its
+// translucent faces blend in the right order without a depth test.
+#include "samples/texture/texture_scene.h"
 
 #include "platform/wgl.h"
 #include "samples/shared/tumble.h"
@@ -13,6 +13,8 @@
 #include <memory>
 
 namespace {
+
+// -- What it draws ------------------------------------------------------------
 
 constexpr platform::TwipsRect PICTURE2_RECT = {0, 0, 1980, 1980};
 const char* const LABEL_FONT = "ＭＳ Ｐゴシック";
@@ -53,6 +55,17 @@ void Fan(const Vertex* const (&vertices)[N], GLfloat alpha) {
   glEnd();
 }
 
+// -- Its state ----------------------------------------------------------------
+// TextureState (texture.h): Picture2 and the texture captured from it.
+
+// -- Set-up -------------------------------------------------------------------
+
+void CreateControls(Form1& form, TextureState& state) {
+  state.Picture2 = std::make_unique<platform::PictureHolder>(form.Window(), PICTURE2_RECT);
+  state.Picture2->SetFont(LABEL_FONT, LABEL_POINTS, true);
+  state.Picture2->SetPicture(MOON_BMP, MOON_BMP_SIZE);
+}
+
 void SetUp(Form1& /*form*/, TextureState& state) {
   InitTexture(state);
   glMatrixMode(GL_PROJECTION);
@@ -61,6 +74,8 @@ void SetUp(Form1& /*form*/, TextureState& state) {
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
 }
+
+// -- DrawFrame ----------------------------------------------------------------
 
 void DrawFrame(Form1& form) {
   const std::int32_t frame = form.CountFrame();
@@ -83,23 +98,23 @@ void DrawFrame(Form1& form) {
   SwapBuffers(form.Picture1.hDC());
 }
 
+// -- Event handlers -----------------------------------------------------------
+// None of its own: the host's resize, Esc and close are all it needs.
+
 }  // namespace
 
-SampleDefinition TextureSample() {
-  auto state = std::make_shared<TextureState>();
-  SampleDefinition sample;
-  sample.Name = "kestova4";
-  sample.Caption = "OpenGL利用サンプル -- テクスチャ ＋ 半透明";
-  sample.ClientArea = {1920, 1935, 6810, 5910};
-  sample.Border = platform::BorderStyle::Sizable;
-  sample.HandlesResize = true;
-  sample.Picture1Rect = {0, 0, 3540, 2820};
-  sample.CreateControls = [state](Form1& form) {
-    state->Picture2 = std::make_unique<platform::PictureHolder>(form.Window(), PICTURE2_RECT);
-    state->Picture2->SetFont(LABEL_FONT, LABEL_POINTS, true);
-    state->Picture2->SetPicture(MOON_BMP, MOON_BMP_SIZE);
-  };
-  sample.SetUp = [state](Form1& form) { SetUp(form, *state); };
-  sample.DrawFrame = DrawFrame;
-  return sample;
+// -- The definition -----------------------------------------------------------
+
+SampleDefinition TextureSample(std::shared_ptr<TextureState> state) {
+  SampleDefinition definition;
+  definition.Name = "kestova4";
+  definition.Caption = "OpenGL利用サンプル -- テクスチャ ＋ 半透明";
+  definition.ClientArea = {1920, 1935, 6810, 5910};
+  definition.Border = platform::BorderStyle::Sizable;
+  definition.HandlesResize = true;
+  definition.Picture1Rect = {0, 0, 3540, 2820};
+  definition.CreateControls = [state](Form1& form) { CreateControls(form, *state); };
+  definition.SetUp = [state](Form1& form) { SetUp(form, *state); };
+  definition.DrawFrame = DrawFrame;
+  return definition;
 }
