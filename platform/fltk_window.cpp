@@ -192,6 +192,7 @@ struct DrawingSurface::Impl {
   SurfaceWindow* view = nullptr;  // the inner area
   DeviceContext dc;
   int width = 0, height = 0;      // outer size
+  int laid_out_w = 0, laid_out_h = 0;  // the inner window's size as last laid out
 
   static constexpr int BORDER = 2;
   int Inner(int outer) const { return std::max(0, outer - 2 * BORDER); }
@@ -199,9 +200,13 @@ struct DrawingSurface::Impl {
   void Layout() {
     frame->resize(frame->x(), frame->y(), width, height);
     // X windows cannot be 0 pixels wide; an empty inner area keeps one hidden pixel.
-    view->resize(frame->x() + BORDER, frame->y() + BORDER, std::max(1, Inner(width)),
-                 std::max(1, Inner(height)));
+    const int inner_w = std::max(1, Inner(width)), inner_h = std::max(1, Inner(height));
+    view->resize(frame->x() + BORDER, frame->y() + BORDER, inner_w, inner_h);
     if (frame->window()) frame->window()->redraw();
+    // The next frame may come at once, before any swap: the GL side sizes itself anew.
+    if ((inner_w != laid_out_w || inner_h != laid_out_h) && dc.resized) dc.resized();
+    laid_out_w = inner_w;
+    laid_out_h = inner_h;
   }
 
   void CreateXWindow() {
@@ -229,6 +234,8 @@ DrawingSurface::DrawingSurface(Window& parent, const TwipsRect& rect) : impl_(ne
   AddToWindow(parent, impl_->view);
   impl_->width = r.w;
   impl_->height = r.h;
+  impl_->laid_out_w = impl_->view->w();
+  impl_->laid_out_h = impl_->view->h();
   parent.impl().surfaces.push_back(impl_.get());
 }
 

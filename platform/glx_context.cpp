@@ -17,7 +17,9 @@ struct RenderContext {
 
 namespace {
 
-Display* g_current_display = nullptr;  // where the thread's current context lives
+// The thread's current context and the surface it is current on; null when none.
+DeviceContext* g_current_dc = nullptr;
+RenderContext* g_current_rc = nullptr;
 
 struct Configs {
   GLXFBConfig* list = nullptr;
@@ -68,6 +70,50 @@ long Distance(Display* display, GLXFBConfig config, VisualID visual, const PIXEL
   distance += 4L * Attribute(display, config, GLX_SAMPLE_BUFFERS);
   if (Attribute(display, config, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG) distance += 1000000L;
   return distance;
+}
+
+// Unbinds the thread's current context and destroys the drawable it drew through.
+void ReleaseCurrent() {
+  if (!g_current_dc) return;
+  DeviceContext* dc = g_current_dc;
+  {
+    XErrorTrap trap(dc->display);
+    glXMakeContextCurrent(dc->display, None, None, nullptr);
+    if (dc->glx_window) glXDestroyWindow(dc->display, dc->glx_window);
+  }
+  dc->glx_window = 0;
+  dc->resized = nullptr;
+  g_current_dc = nullptr;
+  g_current_rc = nullptr;
+}
+
+// Makes the context current on a GLX drawable made now for the surface's window.
+// Mesa's software path (llvmpipe) sizes a drawable's buffers when it first draws
+// into it and reads the window's size again only after a swap, not at a
+// make-current; a frame drawn after a resize with no swap between would fill only
+// the old size. A new drawable is sized afresh, so each new size gets one.
+bool Bind(DeviceContext* dc, RenderContext* context) {
+  ReleaseCurrent();  // GLX allows one GLX window per X window at a time
+  VisualID visual = 0;
+  int screen = 0;
+  if (!WindowVisual(dc, &visual, &screen)) return false;
+  Configs configs(dc->display, screen);
+  if (dc->pixel_format > configs.count) return false;
+  XErrorTrap trap(dc->display);
+  const GLXWindow drawable = glXCreateWindow(dc->display, configs.list[dc->pixel_format - 1], dc->window, nullptr);
+  if (trap.Failed() || !drawable) return false;
+  const Bool made = glXMakeContextCurrent(dc->display, drawable, drawable, context->context);
+  if (!made || trap.Failed()) {
+    glXDestroyWindow(dc->display, drawable);
+    return false;
+  }
+  dc->glx_window = drawable;
+  dc->resized = [dc] {
+    if (g_current_dc == dc) Bind(dc, g_current_rc);
+  };
+  g_current_dc = dc;
+  g_current_rc = context;
+  return true;
 }
 
 }  // namespace
@@ -122,23 +168,19 @@ HGLRC wglCreateContext(HDC dc) {
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
   if (!dc && !context) {
-    if (g_current_display) {
-      XErrorTrap trap(g_current_display);
-      glXMakeContextCurrent(g_current_display, None, None, nullptr);
-    }
-    g_current_display = nullptr;
+    ReleaseCurrent();
     return 1;
   }
-  if (!dc || !context || !dc->window || dc->display != context->display) return 0;
-  XErrorTrap trap(dc->display);
-  const Bool made = glXMakeContextCurrent(dc->display, dc->window, dc->window, context->context);
-  if (!made || trap.Failed()) return 0;
-  g_current_display = dc->display;
-  return 1;
+  if (!dc || !context || !dc->window || dc->pixel_format == 0 || dc->display != context->display) {
+    ReleaseCurrent();  // a failed call leaves no context current
+    return 0;
+  }
+  return Bind(dc, context) ? 1 : 0;
 }
 
 BOOL wglDeleteContext(HGLRC context) {
   if (!context) return 0;
+  if (context == g_current_rc) ReleaseCurrent();  // a current context is released first
   {
     XErrorTrap trap(context->display);
     glXDestroyContext(context->display, context->context);
@@ -147,8 +189,9 @@ BOOL wglDeleteContext(HGLRC context) {
   return 1;
 }
 
+// Only the drawable a context draws through has buffers to present.
 BOOL SwapBuffers(HDC dc) {
-  if (!dc || !dc->display || !dc->window || dc->pixel_format == 0) return 0;
-  glXSwapBuffers(dc->display, dc->window);
+  if (!dc || !dc->display || !dc->glx_window) return 0;
+  glXSwapBuffers(dc->display, dc->glx_window);
   return 1;
 }
