@@ -11,6 +11,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +59,19 @@ std::vector<long> Property(::Window xid, Atom property, Atom type) {
     XFree(data);
   }
   return items;
+}
+
+// FLTK types WM_NAME and WM_ICON_NAME as STRING (Latin-1) but fills them with the
+// title's UTF-8 bytes, which pagers and window managers that read only these show as
+// garbage. Rewritten as Latin-1 where the title allows, else as compound text;
+// FLTK's _NET_WM_NAME stays. FLTK writes them again only when a label changes.
+void SetLegacyTitles(::Window xid, const std::string& title) {
+  char* list[] = {const_cast<char*>(title.c_str())};
+  XTextProperty text{};
+  if (Xutf8TextListToTextProperty(fl_display, list, 1, XStdICCTextStyle, &text) != Success) return;
+  XSetWMName(fl_display, xid, &text);
+  XSetWMIconName(fl_display, xid, &text);
+  XFree(text.value);
 }
 
 std::int16_t VirtualKey(int key) {
@@ -298,6 +312,7 @@ void Window::Load() {
 void Window::Show() {
   if (impl_->unloaded) return;
   impl_->fl->show();
+  SetLegacyTitles(fl_xid(impl_->fl), impl_->caption);
   if (impl_->border == BorderStyle::FixedSingle) {
     // Motif hints: move and close only, so the window manager offers neither
     // minimise nor maximise. (Openbox takes the fixed size from the size hints
@@ -438,6 +453,7 @@ void MessageBox(const std::string& text, const std::string& title) {
   box.end();
   box.set_modal();
   box.show();
+  SetLegacyTitles(fl_xid(&box), title);
   while (box.shown()) Fl::wait();
 }
 
