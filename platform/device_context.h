@@ -18,7 +18,7 @@ struct DeviceContext {
   XID glx_window = 0;
   // Called by the toolkit once it has resized the surface's window; set by the GLX
   // layer while a context is current on it.
-  std::function<void()> resized;
+  void (*resized)(DeviceContext* dc) = nullptr;
 
   // A memory context: the bitmap selected into it, and what it held before.
   HGDIOBJ selected = nullptr;

@@ -218,7 +218,7 @@ struct DrawingSurface::Impl {
     view->resize(frame->x() + BORDER, frame->y() + BORDER, inner_w, inner_h);
     if (frame->window()) frame->window()->redraw();
     // The next frame may come at once, before any swap: the GL side sizes itself anew.
-    if ((inner_w != laid_out_w || inner_h != laid_out_h) && dc.resized) dc.resized();
+    if ((inner_w != laid_out_w || inner_h != laid_out_h) && dc.resized) dc.resized(&dc);
     laid_out_w = inner_w;
     laid_out_h = inner_h;
   }

@@ -87,6 +87,13 @@ void ReleaseCurrent() {
   g_current_rc = nullptr;
 }
 
+bool Bind(DeviceContext* dc, RenderContext* context);
+
+// The surface was resized while a context is current on it.
+void Rebind(DeviceContext* dc) {
+  if (g_current_dc == dc) Bind(dc, g_current_rc);
+}
+
 // Makes the context current on a GLX drawable made now for the surface's window.
 // Mesa's software path (llvmpipe) sizes a drawable's buffers when it first draws
 // into it and reads the window's size again only after a swap, not at a
@@ -108,9 +115,7 @@ bool Bind(DeviceContext* dc, RenderContext* context) {
     return false;
   }
   dc->glx_window = drawable;
-  dc->resized = [dc] {
-    if (g_current_dc == dc) Bind(dc, g_current_rc);
-  };
+  dc->resized = Rebind;
   g_current_dc = dc;
   g_current_rc = context;
   return true;
