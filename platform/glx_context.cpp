@@ -20,6 +20,7 @@ namespace {
 // The thread's current context and the surface it is current on; null when none.
 DeviceContext* g_current_dc = nullptr;
 RenderContext* g_current_rc = nullptr;
+bool g_swapped_since_bind = false;  // the current drawable has presented a frame
 
 struct Configs {
   GLXFBConfig* list = nullptr;
@@ -89,16 +90,19 @@ void ReleaseCurrent() {
 
 bool Bind(DeviceContext* dc, RenderContext* context);
 
-// The surface was resized while a context is current on it.
+// Mesa's software path (llvmpipe) reads a drawable's size when the context is made
+// current on it, and again only at the first drawing after a swap. A frame drawn
+// after a resize with no swap since the make-current (the first frame, drawn from
+// the resize that showing the window raises) would fill only the old size; a
+// fresh drawable is sized anew. After a swap Mesa follows the resize itself: the
+// programs draw whole frames, each ending in a swap, so nothing has drawn at the
+// old size since. Mesa does not always free a destroyed drawable's buffers (a
+// resize storm kept hundreds of megabytes), so a fresh one is made only when needed.
 void Rebind(DeviceContext* dc) {
-  if (g_current_dc == dc) Bind(dc, g_current_rc);
+  if (g_current_dc == dc && !g_swapped_since_bind) Bind(dc, g_current_rc);
 }
 
 // Makes the context current on a GLX drawable made now for the surface's window.
-// Mesa's software path (llvmpipe) sizes a drawable's buffers when it first draws
-// into it and reads the window's size again only after a swap, not at a
-// make-current; a frame drawn after a resize with no swap between would fill only
-// the old size. A new drawable is sized afresh, so each new size gets one.
 bool Bind(DeviceContext* dc, RenderContext* context) {
   ReleaseCurrent();  // GLX allows one GLX window per X window at a time
   VisualID visual = 0;
@@ -118,6 +122,7 @@ bool Bind(DeviceContext* dc, RenderContext* context) {
   dc->resized = Rebind;
   g_current_dc = dc;
   g_current_rc = context;
+  g_swapped_since_bind = false;
   return true;
 }
 
@@ -198,5 +203,6 @@ BOOL wglDeleteContext(HGLRC context) {
 BOOL SwapBuffers(HDC dc) {
   if (!dc || !dc->display || !dc->glx_window) return 0;
   glXSwapBuffers(dc->display, dc->glx_window);
+  if (dc == g_current_dc) g_swapped_since_bind = true;
   return 1;
 }

@@ -3,6 +3,7 @@
 // back buffer before they are presented.
 #include <gtest/gtest.h>  // before Xlib, whose macros clash with it
 
+#include "host/module1.h"
 #include "platform/device_context.h"
 #include "platform/toolkit.h"
 #include "platform/wgl.h"
@@ -146,25 +147,33 @@ TEST(SurfaceSize, FramesFillTheSurfaceAtTheSizeItHasWhenTheyAreDrawn) {
                                           << g_frames[i].height << " misses these edges";
     }
 
-    // GL draws at the old size (so no swap comes between it and the resize), then
-    // the window grows; the frame the resize draws must fill the larger surface.
-    glClear(GL_COLOR_BUFFER_BIT);
-    g_frames.clear();
-    constexpr int WIDTH = 640, HEIGHT = 520;
-    XResizeWindow(dc->display, TopLevelOf(dc), WIDTH, HEIGHT);
-    XFlush(dc->display);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < until &&
-           (g_frames.empty() || g_frames.back().width != WIDTH - 4)) {
-      platform::PumpEvents();
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_FALSE(g_frames.empty()) << "the resize drew no frame";
-    EXPECT_EQ(g_frames.back().width, WIDTH - 4);
-    EXPECT_EQ(g_frames.back().height, HEIGHT - 4);
-    for (const Image& frame : g_frames) {
-      EXPECT_EQ(c.fills(frame), "") << "a resize frame of " << frame.width << " x " << frame.height
-                                     << " misses these edges";
+    // A resize after a swap, and one after the context was made current again (as
+    // at load), with no swap between: each frame the resize draws fills the surface.
+    const struct {
+      const char* after;
+      int width, height;
+    } resizes[] = {{"a swap", 640, 520}, {"a make-current", 760, 600}};
+    for (const auto& r : resizes) {
+      SCOPED_TRACE(std::string("a resize after ") + r.after);
+      if (r.after == std::string("a make-current")) {
+        ASSERT_NE(wglMakeCurrent(dc, Module1::hRC), 0);
+      }
+      g_frames.clear();
+      XResizeWindow(dc->display, TopLevelOf(dc), static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
+      XFlush(dc->display);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (std::chrono::steady_clock::now() < until &&
+             (g_frames.empty() || g_frames.back().width != r.width - 4)) {
+        platform::PumpEvents();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      ASSERT_FALSE(g_frames.empty()) << "the resize drew no frame";
+      EXPECT_EQ(g_frames.back().width, r.width - 4);
+      EXPECT_EQ(g_frames.back().height, r.height - 4);
+      for (const Image& frame : g_frames) {
+        EXPECT_EQ(c.fills(frame), "") << "a resize frame of " << frame.width << " x " << frame.height
+                                       << " misses these edges";
+      }
     }
   }
 }
