@@ -13,6 +13,7 @@
 struct RenderContext {
   Display* display;
   GLXContext context;
+  GLXFBConfig config;  // the format it was made for; GLX keeps it for the display's life
 };
 
 namespace {
@@ -74,18 +75,22 @@ long Distance(Display* display, GLXFBConfig config, VisualID visual, const PIXEL
 }
 
 // Unbinds the thread's current context and destroys the drawable it drew through.
-void ReleaseCurrent() {
+// The caller traps X errors.
+void Unbind() {
   if (!g_current_dc) return;
   DeviceContext* dc = g_current_dc;
-  {
-    XErrorTrap trap(dc->display);
-    glXMakeContextCurrent(dc->display, None, None, nullptr);
-    if (dc->glx_window) glXDestroyWindow(dc->display, dc->glx_window);
-  }
+  glXMakeContextCurrent(dc->display, None, None, nullptr);
+  if (dc->glx_window) glXDestroyWindow(dc->display, dc->glx_window);
   dc->glx_window = 0;
   dc->resized = nullptr;
   g_current_dc = nullptr;
   g_current_rc = nullptr;
+}
+
+void ReleaseCurrent() {
+  if (!g_current_dc) return;
+  XErrorTrap trap(g_current_dc->display);
+  Unbind();
 }
 
 bool Bind(DeviceContext* dc, RenderContext* context);
@@ -104,18 +109,13 @@ void Rebind(DeviceContext* dc) {
 
 // Makes the context current on a GLX drawable made now for the surface's window.
 bool Bind(DeviceContext* dc, RenderContext* context) {
-  ReleaseCurrent();  // GLX allows one GLX window per X window at a time
-  VisualID visual = 0;
-  int screen = 0;
-  if (!WindowVisual(dc, &visual, &screen)) return false;
-  Configs configs(dc->display, screen);
-  if (dc->pixel_format > configs.count) return false;
   XErrorTrap trap(dc->display);
-  const GLXWindow drawable = glXCreateWindow(dc->display, configs.list[dc->pixel_format - 1], dc->window, nullptr);
-  if (trap.Failed() || !drawable) return false;
-  const Bool made = glXMakeContextCurrent(dc->display, drawable, drawable, context->context);
+  Unbind();  // GLX allows one GLX window per X window at a time
+  const GLXWindow drawable = glXCreateWindow(dc->display, context->config, dc->window, nullptr);
+  const Bool made = drawable && glXMakeContextCurrent(dc->display, drawable, drawable, context->context);
   if (!made || trap.Failed()) {
-    glXDestroyWindow(dc->display, drawable);
+    if (made) glXMakeContextCurrent(dc->display, None, None, nullptr);
+    if (drawable) glXDestroyWindow(dc->display, drawable);
     return false;
   }
   dc->glx_window = drawable;
@@ -173,7 +173,7 @@ HGLRC wglCreateContext(HDC dc) {
     if (context) glXDestroyContext(dc->display, context);
     return nullptr;
   }
-  return new RenderContext{dc->display, context};
+  return new RenderContext{dc->display, context, configs.list[dc->pixel_format - 1]};
 }
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
@@ -190,9 +190,9 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
 
 BOOL wglDeleteContext(HGLRC context) {
   if (!context) return 0;
-  if (context == g_current_rc) ReleaseCurrent();  // a current context is released first
   {
     XErrorTrap trap(context->display);
+    if (context == g_current_rc) Unbind();  // a current context is released first
     glXDestroyContext(context->display, context->context);
   }
   delete context;
