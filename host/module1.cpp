@@ -3,6 +3,8 @@
 
 #include "platform/wgl.h"
 
+#include <GL/gl.h>
+
 namespace Module1 {
 
 HGLRC hRC = nullptr;
@@ -25,7 +27,11 @@ bool InitOpenGL(HDC dc) {
   if (!hRC) return false;
   // A context that cannot be made current would leave every frame drawing into
   // nothing, so that counts as a failed start too.
-  return wglMakeCurrent(dc, hRC) != 0;
+  if (!wglMakeCurrent(dc, hRC)) return false;
+  // So does one that is current but reports no version: an indirect context on a
+  // server whose indirect renderer is broken comes up that way and draws nothing.
+  const GLubyte* version = glGetString(GL_VERSION);
+  return version != nullptr && version[0] != '\0';
 }
 
 void EndOpenGL() {

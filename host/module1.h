@@ -9,7 +9,8 @@ namespace Module1 {
 extern HGLRC hRC;
 
 // Gives dc a double-buffered RGBA pixel format with a depth buffer, creates a
-// context on it and makes it current. True on success.
+// context on it and makes it current. True on success: the context is current and
+// reports a GL version.
 bool InitOpenGL(HDC dc);
 // Releases the thread's current context, then deletes hRC if there is one.
 void EndOpenGL();

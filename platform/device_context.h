@@ -13,6 +13,12 @@ struct DeviceContext {
   Display* display = nullptr;
   ::Window window = 0;
   int pixel_format = 0;
+  // While a context is current on the surface, the GLX drawable it draws through.
+  // It is remade when a new size needs it (glx_context.cpp); the handle never changes.
+  XID glx_window = 0;
+  // Called by the toolkit once it has resized the surface's window; set by the GLX
+  // layer while a context is current on it.
+  void (*resized)(DeviceContext* dc) = nullptr;
 
   // A memory context: the bitmap selected into it, and what it held before.
   HGDIOBJ selected = nullptr;

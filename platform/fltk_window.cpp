@@ -11,6 +11,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 #include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -58,6 +59,19 @@ std::vector<long> Property(::Window xid, Atom property, Atom type) {
     XFree(data);
   }
   return items;
+}
+
+// FLTK types WM_NAME and WM_ICON_NAME as STRING (Latin-1) but fills them with the
+// title's UTF-8 bytes, which pagers and window managers that read only these show as
+// garbage. Rewritten as Latin-1 where the title allows, else as compound text;
+// FLTK's _NET_WM_NAME stays. FLTK writes them again only when a label changes.
+void SetLegacyTitles(::Window xid, const std::string& title) {
+  char* list[] = {const_cast<char*>(title.c_str())};
+  XTextProperty text{};
+  if (Xutf8TextListToTextProperty(fl_display, list, 1, XStdICCTextStyle, &text) != Success) return;
+  XSetWMName(fl_display, xid, &text);
+  XSetWMIconName(fl_display, xid, &text);
+  XFree(text.value);
 }
 
 std::int16_t VirtualKey(int key) {
@@ -209,6 +223,7 @@ struct DrawingSurface::Impl {
   DeviceContext dc;
   int width = 0, height = 0;      // outer size
   int border = ScaledPixels(BORDER_AT_96_DPI);
+  int laid_out_w = 0, laid_out_h = 0;  // the inner window's size as last laid out
 
   static constexpr int BORDER_AT_96_DPI = 2;
   int Inner(int outer) const { return std::max(0, outer - 2 * border); }
@@ -216,9 +231,13 @@ struct DrawingSurface::Impl {
   void Layout() {
     frame->resize(frame->x(), frame->y(), width, height);
     // X windows cannot be 0 pixels wide; an empty inner area keeps one hidden pixel.
-    view->resize(frame->x() + border, frame->y() + border, std::max(1, Inner(width)),
-                 std::max(1, Inner(height)));
+    const int inner_w = std::max(1, Inner(width)), inner_h = std::max(1, Inner(height));
+    view->resize(frame->x() + border, frame->y() + border, inner_w, inner_h);
     if (frame->window()) frame->window()->redraw();
+    // The next frame may come at once, before any swap: the GL side sizes itself anew.
+    if ((inner_w != laid_out_w || inner_h != laid_out_h) && dc.resized) dc.resized(&dc);
+    laid_out_w = inner_w;
+    laid_out_h = inner_h;
   }
 
   void CreateXWindow() {
@@ -246,6 +265,8 @@ DrawingSurface::DrawingSurface(Window& parent, const TwipsRect& rect) : impl_(ne
   AddToWindow(parent, impl_->view);
   impl_->width = r.w;
   impl_->height = r.h;
+  impl_->laid_out_w = impl_->view->w();
+  impl_->laid_out_h = impl_->view->h();
   parent.impl().surfaces.push_back(impl_.get());
 }
 
@@ -308,6 +329,7 @@ void Window::Load() {
 void Window::Show() {
   if (impl_->unloaded) return;
   impl_->fl->show();
+  SetLegacyTitles(fl_xid(impl_->fl), impl_->caption);
   if (impl_->border == BorderStyle::FixedSingle) {
     // Motif hints: move and close only, so the window manager offers neither
     // minimise nor maximise. (Openbox takes the fixed size from the size hints
@@ -460,6 +482,7 @@ void MessageBox(const std::string& text, const std::string& title) {
   box.end();
   box.set_modal();
   box.show();
+  SetLegacyTitles(fl_xid(&box), title);
   while (box.shown()) Fl::wait();
 }
 

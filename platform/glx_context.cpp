@@ -13,11 +13,15 @@
 struct RenderContext {
   Display* display;
   GLXContext context;
+  GLXFBConfig config;  // the format it was made for; GLX keeps it for the display's life
 };
 
 namespace {
 
-Display* g_current_display = nullptr;  // where the thread's current context lives
+// The thread's current context and the surface it is current on; null when none.
+DeviceContext* g_current_dc = nullptr;
+RenderContext* g_current_rc = nullptr;
+bool g_swapped_since_bind = false;  // the current drawable has presented a frame
 
 struct Configs {
   GLXFBConfig* list = nullptr;
@@ -70,6 +74,58 @@ long Distance(Display* display, GLXFBConfig config, VisualID visual, const PIXEL
   return distance;
 }
 
+// Unbinds the thread's current context and destroys the drawable it drew through.
+// The caller traps X errors.
+void Unbind() {
+  if (!g_current_dc) return;
+  DeviceContext* dc = g_current_dc;
+  glXMakeContextCurrent(dc->display, None, None, nullptr);
+  if (dc->glx_window) glXDestroyWindow(dc->display, dc->glx_window);
+  dc->glx_window = 0;
+  dc->resized = nullptr;
+  g_current_dc = nullptr;
+  g_current_rc = nullptr;
+}
+
+void ReleaseCurrent() {
+  if (!g_current_dc) return;
+  XErrorTrap trap(g_current_dc->display);
+  Unbind();
+}
+
+bool Bind(DeviceContext* dc, RenderContext* context);
+
+// Mesa's software path (llvmpipe) reads a drawable's size when the context is made
+// current on it, and again only at the first drawing after a swap. A frame drawn
+// after a resize with no swap since the make-current (the first frame, drawn from
+// the resize that showing the window raises) would fill only the old size; a
+// fresh drawable is sized anew. After a swap Mesa follows the resize itself: the
+// programs draw whole frames, each ending in a swap, so nothing has drawn at the
+// old size since. Mesa does not always free a destroyed drawable's buffers (a
+// resize storm kept hundreds of megabytes), so a fresh one is made only when needed.
+void Rebind(DeviceContext* dc) {
+  if (g_current_dc == dc && !g_swapped_since_bind) Bind(dc, g_current_rc);
+}
+
+// Makes the context current on a GLX drawable made now for the surface's window.
+bool Bind(DeviceContext* dc, RenderContext* context) {
+  XErrorTrap trap(dc->display);
+  Unbind();  // GLX allows one GLX window per X window at a time
+  const GLXWindow drawable = glXCreateWindow(dc->display, context->config, dc->window, nullptr);
+  const Bool made = drawable && glXMakeContextCurrent(dc->display, drawable, drawable, context->context);
+  if (!made || trap.Failed()) {
+    if (made) glXMakeContextCurrent(dc->display, None, None, nullptr);
+    if (drawable) glXDestroyWindow(dc->display, drawable);
+    return false;
+  }
+  dc->glx_window = drawable;
+  dc->resized = Rebind;
+  g_current_dc = dc;
+  g_current_rc = context;
+  g_swapped_since_bind = false;
+  return true;
+}
+
 }  // namespace
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
@@ -117,38 +173,36 @@ HGLRC wglCreateContext(HDC dc) {
     if (context) glXDestroyContext(dc->display, context);
     return nullptr;
   }
-  return new RenderContext{dc->display, context};
+  return new RenderContext{dc->display, context, configs.list[dc->pixel_format - 1]};
 }
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
   if (!dc && !context) {
-    if (g_current_display) {
-      XErrorTrap trap(g_current_display);
-      glXMakeContextCurrent(g_current_display, None, None, nullptr);
-    }
-    g_current_display = nullptr;
+    ReleaseCurrent();
     return 1;
   }
-  if (!dc || !context || !dc->window || dc->display != context->display) return 0;
-  XErrorTrap trap(dc->display);
-  const Bool made = glXMakeContextCurrent(dc->display, dc->window, dc->window, context->context);
-  if (!made || trap.Failed()) return 0;
-  g_current_display = dc->display;
-  return 1;
+  if (!dc || !context || !dc->window || dc->pixel_format == 0 || dc->display != context->display) {
+    ReleaseCurrent();  // a failed call leaves no context current
+    return 0;
+  }
+  return Bind(dc, context) ? 1 : 0;
 }
 
 BOOL wglDeleteContext(HGLRC context) {
   if (!context) return 0;
   {
     XErrorTrap trap(context->display);
+    if (context == g_current_rc) Unbind();  // a current context is released first
     glXDestroyContext(context->display, context->context);
   }
   delete context;
   return 1;
 }
 
+// Only the drawable a context draws through has buffers to present.
 BOOL SwapBuffers(HDC dc) {
-  if (!dc || !dc->display || !dc->window || dc->pixel_format == 0) return 0;
-  glXSwapBuffers(dc->display, dc->window);
+  if (!dc || !dc->display || !dc->glx_window) return 0;
+  glXSwapBuffers(dc->display, dc->glx_window);
+  if (dc == g_current_dc) g_swapped_since_bind = true;
   return 1;
 }

@@ -21,13 +21,18 @@ struct InitCase {
 };
 
 TEST(InitOpenGL, StopsAtTheFirstFailingStep) {
+  const Calls all = {"ChoosePixelFormat", "SetPixelFormat", "wglCreateContext", "wglMakeCurrent",
+                     "glGetString(GL_VERSION)"};
   const InitCase cases[] = {
-      {"success", {}, true, {"ChoosePixelFormat", "SetPixelFormat", "wglCreateContext", "wglMakeCurrent"}, true},
+      {"success", {}, true, all, true},
       {"no pixel format offered", {0, 1, false, 1}, false, {"ChoosePixelFormat"}, false},
       {"format cannot be set", {3, 0, false, 1}, false, {"ChoosePixelFormat", "SetPixelFormat"}, false},
       {"no context", {3, 1, true, 1}, false, {"ChoosePixelFormat", "SetPixelFormat", "wglCreateContext"}, false},
       {"context cannot be made current", {3, 1, false, 0}, false,
        {"ChoosePixelFormat", "SetPixelFormat", "wglCreateContext", "wglMakeCurrent"}, true},
+      // Current, yet it cannot render: a broken indirect renderer reports no version.
+      {"context reports no version", {3, 1, false, 1, nullptr}, false, all, true},
+      {"context reports an empty version", {3, 1, false, 1, ""}, false, all, true},
   };
   for (const InitCase& c : cases) {
     SCOPED_TRACE(c.name);

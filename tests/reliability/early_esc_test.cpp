@@ -152,9 +152,11 @@ TEST(EarlyEsc, EndsTheProgramBeforeTheFrameLoopDrawsAnything) {
     std::int32_t frame_count = -1;
     Attempt attempt = Attempt::TimerWasFirst;
     // A loaded machine may let the timer's 50 ms pass before Esc is in; then the
-    // attempt tests nothing and is made again with a fresh window.
+    // attempt tests nothing and is made again with a fresh window. Showing draws a
+    // full first frame inside those 50 ms, which in the sanitized build on a busy
+    // machine takes most of them, so many attempts may be needed.
     int tries = 0;
-    while (tries < 5 && attempt == Attempt::TimerWasFirst) {
+    while (tries < 20 && attempt == Attempt::TimerWasFirst) {
       ++tries;
       seen = Observed{};
       attempt = EscAtMap(c.definition(), seen, frame_count);

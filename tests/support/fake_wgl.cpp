@@ -1,7 +1,9 @@
-// The scripted pixel-format and context calls of fake_wgl.h.
+// The scripted pixel-format and context calls and version string of fake_wgl.h.
 #include "tests/support/fake_wgl.h"
 
 #include "tests/support/gl_trace.h"
+
+#include <GL/gl.h>
 
 struct RenderContext {
   int serial;  // only its address matters
@@ -62,4 +64,9 @@ BOOL SwapBuffers(HDC) {
   log().calls.push_back("SwapBuffers");
   gltrace::Record("SwapBuffers", {});
   return 1;
+}
+
+const GLubyte* glGetString(GLenum name) {
+  log().calls.push_back(name == GL_VERSION ? "glGetString(GL_VERSION)" : "glGetString");
+  return name == GL_VERSION ? reinterpret_cast<const GLubyte*>(script().version) : nullptr;
 }

@@ -1,5 +1,6 @@
-// A scripted stand-in for the pixel-format and context calls: each result can be
-// set, each call is logged, and SwapBuffers also lands in the GL trace.
+// A scripted stand-in for the pixel-format and context calls, and for the context's
+// version string: each result can be set, each call is logged, and SwapBuffers also
+// lands in the GL trace.
 #pragma once
 
 #include "platform/wgl.h"
@@ -14,6 +15,7 @@ struct Script {
   BOOL set_result = 1;
   bool create_fails = false;
   BOOL make_current_result = 1;
+  const char* version = "1.1 fake";  // what the current context reports as GL_VERSION
 };
 
 struct Log {
