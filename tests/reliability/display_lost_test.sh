@@ -21,9 +21,10 @@ start_server() {  # start_server [XVFB OPTIONS]: a fresh server and window manag
   SERVER_PID=$!
   for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(head -n1 "$work/display")"
-  # Ready once its start-up command runs (see tests/support/with_xvfb).
+  # Configured and awaited as tests/support/with_xvfb does.
   rm -f "$work/wm-ready"
-  openbox --sm-disable --startup "touch '$work/wm-ready'" >/dev/null 2>&1 &
+  openbox --sm-disable --config-file "$(dirname "$KESTOVA_E2E_LIB")/../support/openbox-rc.xml" \
+    --startup "touch '$work/wm-ready'" >/dev/null 2>&1 &
   WM_PID=$!
   for _ in $(seq 200); do [ -e "$work/wm-ready" ] && break; sleep 0.05; done
 }
