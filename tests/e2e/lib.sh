@@ -13,6 +13,31 @@ E2E_PASSED=0
 PROGRAM_PID=
 PROGRAM_ERR=
 
+# On exit, pass or fail, everything the test started in the background and has not
+# yet collected (programs, servers, window managers, storms) is ended by its PID:
+# a process left running would keep CTest waiting on its output. The PIDs are this
+# shell's own jobs, so none can have been reused. at_exit COMMAND adds a step of
+# the test's own, run after that.
+E2E_AT_EXIT=()
+at_exit() { E2E_AT_EXIT+=("$1"); }
+end_started() {
+  local pids step
+  # Quietly: the shell reports each job it sees killed.
+  {
+    pids=$(jobs -p)
+    if [ -n "$pids" ]; then
+      kill $pids
+      for _ in $(seq 40); do kill -0 $pids || break; sleep 0.05; done
+      kill -9 $pids  # whatever ignored the first signal
+      wait $pids
+    fi
+  } 2>/dev/null
+  for step in "${E2E_AT_EXIT[@]}"; do eval "$step"; done
+}
+trap end_started EXIT
+trap 'exit 143' TERM
+trap 'exit 130' INT
+
 fail() {
   echo "FAIL: $*" >&2
   E2E_FAILED=$((E2E_FAILED + 1))

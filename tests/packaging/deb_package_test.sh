@@ -5,10 +5,10 @@
 # entry promises, ended by Esc.
 : "${KESTOVA_CPACK_CONFIG:?}" "${KESTOVA_VERSION:?}" "${KESTOVA_ICON_SIZES:?}"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 root="$work/root"
 export KESTOVA_BIN="$root/usr/bin"
 . "$KESTOVA_E2E_LIB"
+at_exit 'rm -rf "$work"'
 PROGRAMS=(kestova1 kestova2 kestova3 kestova4)
 read -ra SIZES <<<"$KESTOVA_ICON_SIZES"
 

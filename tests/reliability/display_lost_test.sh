@@ -9,7 +9,7 @@ PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
 
 
 work=$(mktemp -d)
-trap 'kill $SERVER_PID $WM_PID 2>/dev/null; rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 # Cores land in the working folder, where the test looks for them.
 ulimit -c unlimited 2>/dev/null
 cd "$work" || exit 1
@@ -21,12 +21,19 @@ start_server() {  # start_server [XVFB OPTIONS]: a fresh server and window manag
   SERVER_PID=$!
   for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(head -n1 "$work/display")"
-  openbox --sm-disable >/dev/null 2>&1 &
+  # Configured and awaited as tests/support/with_xvfb does.
+  rm -f "$work/wm-ready"
+  openbox --sm-disable --config-file "$(dirname "$KESTOVA_E2E_LIB")/../support/openbox-rc.xml" \
+    --startup "touch '$work/wm-ready'" >/dev/null 2>&1 &
   WM_PID=$!
-  for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-  done
+  for _ in $(seq 200); do [ -e "$work/wm-ready" ] && break; sleep 0.05; done
+}
+# end_case: ends what the case started, by PID, whether or not it got far.
+end_case() {
+  [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null
+  kill "$WM_PID" "$SERVER_PID" 2>/dev/null
+  wait $PROGRAM_PID "$WM_PID" "$SERVER_PID" 2>/dev/null
+  PROGRAM_PID=
 }
 
 # resize_storm ID: resize requests every 20 ms until the server is gone.
@@ -43,10 +50,10 @@ lose_server() {
   if [ "$case" = "failure box" ]; then start_server -extension GLX; else start_server; fi
   start_program "$name"
   if [ "$case" = "failure box" ]; then
-    W=$(wait_window "$name") || { fail "$what: the box appears"; return; }
+    W=$(wait_window "$name") || { fail "$what: the box appears"; end_case; return; }
     sleep 0.5
   else
-    W=$(wait_window "$(caption "$name")") || { fail "$what: window appears"; return; }
+    W=$(wait_window "$(caption "$name")") || { fail "$what: window appears"; end_case; return; }
     sleep 1
     local a b
     a=$(shot "$W" "$name-before-server-dies-a")
@@ -70,8 +77,8 @@ lose_server() {
     [ "$(cat "$PROGRAM_ERR")" = "$name: lost the connection to display $display" ]
   [ "$(wc -l <"$PROGRAM_ERR")" = 1 ] || head -n 20 "$PROGRAM_ERR" >&2
   check "$what: no core dump" [ -z "$(ls "$work" | grep -i core)" ]
-  kill "$WM_PID" 2>/dev/null
-  wait "$SERVER_PID" "$WM_PID" $storm 2>/dev/null
+  [ -n "$storm" ] && wait "$storm" 2>/dev/null
+  end_case
 }
 
 for name in $PROGRAMS; do

@@ -125,6 +125,18 @@ Attempt EscAtMap(SampleDefinition definition, Observed& seen, std::int32_t& fram
   return Attempt::Done;
 }
 
+// The first frames a process draws pay for Mesa's start-up and for compiling their
+// shaders, far more under the sanitizers; on a busy machine that can outlast the
+// timer's 50 ms in every attempt. A window of each scene shown and closed first
+// leaves the attempts timing the mapping alone.
+void ShowAndClose(const SampleDefinition& definition) {
+  Form1 form(definition);
+  form.Window().Load();
+  if (!form.StartFailed) form.Window().Show();
+  form.Window().Unload();
+  platform::PumpEvents();
+}
+
 struct Case {
   const char* name;
   std::function<SampleDefinition()> definition;
@@ -146,6 +158,7 @@ TEST(EarlyEsc, EndsTheProgramBeforeTheFrameLoopDrawsAnything) {
       {"kestova3", [] { return LightingSample(); }},
       {"kestova4", [] { return TextureSample(); }},
   };
+  for (const Case& c : cases) ShowAndClose(c.definition());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Observed seen;

@@ -7,7 +7,7 @@ PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
 DEJAVU=/usr/share/fonts/truetype/dejavu
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 cat >"$work/fonts.conf" <<EOF
 <?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
