@@ -6,19 +6,17 @@
 . "$KESTOVA_E2E_LIB"
 
 work=$(mktemp -d)
-SERVER_PID= WM_PID=
-trap 'kill $WM_PID $SERVER_PID 2>/dev/null; rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
+# The server and window manager are this shell's jobs: lib.sh ends them by PID on exit.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +iglx 3>"$work/display" 2>"$work/xvfb.log" &
-SERVER_PID=$!
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { fail "an Xvfb with +iglx starts"; cat "$work/xvfb.log" >&2; finish; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >/dev/null 2>&1 &
-WM_PID=$!
-for _ in $(seq 200); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-  sleep 0.05
-done
+# Configured and awaited as tests/support/with_xvfb does.
+openbox --sm-disable --config-file "$(dirname "$KESTOVA_E2E_LIB")/../support/openbox-rc.xml" \
+  --startup "touch '$work/wm-ready'" >/dev/null 2>&1 &
+for _ in $(seq 200); do [ -e "$work/wm-ready" ] && break; sleep 0.05; done
+[ -e "$work/wm-ready" ] || { fail "openbox starts"; finish; exit 1; }
 
 start_program kestova1 LIBGL_ALWAYS_INDIRECT=1
 box= main=

@@ -5,10 +5,10 @@
 # only files that exist and carries LICENSE's own text; the changelog is this version's.
 : "${KESTOVA_BUILD_DIR:?}" "${KESTOVA_SOURCE_DIR:?}" "${KESTOVA_VERSION:?}"
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 prefix="$work/prefix"
 export KESTOVA_BIN="$prefix/bin"
 . "$KESTOVA_E2E_LIB"
+at_exit 'rm -rf "$work"'
 
 if ! cmake --install "$KESTOVA_BUILD_DIR" --prefix "$prefix" >"$work/install.log" 2>&1; then
   cat "$work/install.log" >&2
