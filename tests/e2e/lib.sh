@@ -152,11 +152,12 @@ press() {
 
 # shot ID NAME: saves a screenshot of the window's area of the screen as NAME.png
 # in the artifacts folder and prints its path. Prints nothing and fails when no
-# screenshot was taken, so no check reads an old file or an empty one.
+# screenshot was taken, so no check reads an old file or an empty one. import waits
+# for ever on a window id that no longer exists, hence the time limit.
 shot() {
   local file="$KESTOVA_ARTIFACTS/$2.png"
   rm -f "$file"
-  if ! import -window "$1" "$file" 2>/dev/null || [ ! -s "$file" ]; then
+  if ! timeout -k 2 20 import -window "$1" "$file" 2>/dev/null || [ ! -s "$file" ]; then
     echo "shot: no screenshot of window '$1' for $2" >&2
     return 1
   fi
