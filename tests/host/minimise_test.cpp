@@ -6,6 +6,7 @@
 #include "host/form1.h"
 #include "platform/device_context.h"
 #include "platform/toolkit.h"
+#include "tests/support/x_window.h"
 
 #include <X11/Xutil.h>
 #include <X11/Xlib.h>
@@ -16,14 +17,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-::Window TopLevelOf(const DeviceContext& dc) {
-  ::Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(dc.display, dc.window, &root, &parent, &children, &count)) return 0;
-  if (children) XFree(children);
-  return parent;
-}
 
 // The window manager's word on the window: WM_STATE's first field, read from the
 // server (1 Normal, 3 Iconic, -1 when there is none).

@@ -11,6 +11,7 @@
 #include "samples/draw2d/draw2d_scene.h"
 #include "samples/texture/texture_scene.h"
 #include "tests/support/live_form.h"
+#include "tests/support/x_window.h"
 
 #include <GL/gl.h>
 #include <X11/Xlib.h>
@@ -108,14 +109,6 @@ std::string GreyInTheCorners(const Image& f) {
   return missing;
 }
 
-::Window TopLevelOf(HDC dc) {
-  ::Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(dc->display, dc->window, &root, &parent, &children, &count)) return 0;
-  if (children) XFree(children);
-  return parent;
-}
-
 struct Case {
   const char* name;
   std::function<SampleDefinition()> sample;
@@ -159,7 +152,7 @@ TEST(SurfaceSize, FramesFillTheSurfaceAtTheSizeItHasWhenTheyAreDrawn) {
         ASSERT_NE(wglMakeCurrent(dc, Module1::hRC), 0);
       }
       g_frames.clear();
-      XResizeWindow(dc->display, TopLevelOf(dc), static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
+      XResizeWindow(dc->display, TopLevelOf(*dc), static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
       XFlush(dc->display);
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
       while (std::chrono::steady_clock::now() < until &&

@@ -10,6 +10,7 @@
 #include "samples/draw2d/draw2d_scene.h"
 #include "samples/lighting/lighting_scene.h"
 #include "samples/texture/texture_scene.h"
+#include "tests/support/x_window.h"
 
 #include <FL/Fl.H>
 #include <X11/Xlib.h>
@@ -33,14 +34,6 @@ struct Observed {
   bool in_loop = false;
   int ticks_at_unload = -1;
 };
-
-::Window TopLevelOf(const DeviceContext& dc) {
-  ::Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(dc.display, dc.window, &root, &parent, &children, &count)) return 0;
-  if (children) XFree(children);
-  return parent;
-}
 
 bool Viewable(Display* display, ::Window window) {
   XWindowAttributes attributes;
