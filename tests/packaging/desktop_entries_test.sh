@@ -1,6 +1,7 @@
-# The four menu entries: valid by desktop-file-validate (hints allowed: listing both
-# Education and Graphics earns one on purpose), and each one naming its own program
-# as the command, the icon and the window class.
+# The four menu entries: valid by desktop-file-validate with no error, warning or
+# hint (two main categories earn a hint: the menu would list the program twice),
+# filed under Education only, and each one naming its own program as the command,
+# the icon and the window class.
 #   desktop_entries_test.sh PACKAGING_DIR
 set -u
 dir=$1
@@ -13,12 +14,12 @@ for name in kestova1 kestova2 kestova3 kestova4; do
   entry="$dir/$name.desktop"
   [ -f "$entry" ] || { fail "$name: no $entry"; continue; }
   report=$(desktop-file-validate "$entry" 2>&1) || fail "$name: desktop-file-validate fails: $report"
-  if grep -E ': (error|warning):' <<<"$report"; then fail "$name: desktop-file-validate complains"; fi
+  if [ -n "$report" ]; then echo "$report" >&2; fail "$name: desktop-file-validate complains"; fi
   for key in Exec Icon StartupWMClass; do
     [ "$(value "$entry" "$key")" = "$name" ] || fail "$name: $key is '$(value "$entry" "$key")'"
   done
   categories=";$(value "$entry" Categories)"
-  for category in Education Graphics; do
+  for category in Education ComputerScience; do
     [[ $categories == *";$category;"* ]] || fail "$name: Categories lacks $category"
   done
   for key in 'Name' 'Name\[en\]' 'Comment'; do
