@@ -27,16 +27,20 @@ if [ "${1:-}" = --one ]; then
   exit
 fi
 
-failed=0
+# The first failed start ends the run: it is the report, and a box that never maps
+# would otherwise cost every later start its full wait.
+started=0
 for i in $(seq "$STARTS"); do
   name=${PROGRAMS[(i - 1) % ${#PROGRAMS[@]}]}
+  started=$i
   if out=$("$KESTOVA_WITH_XVFB" --wm --no-glx bash "$0" --one "$name" 2>&1); then
     pass "start $i ($name): the box is mapped and managed"
   else
     fail "start $i ($name): the box is mapped and managed"
     echo "$out" >&2
-    failed=$((failed + 1))
+    echo "stopped after start $i of $STARTS: the first failed start" >&2
+    break
   fi
 done
-echo "$failed of $STARTS starts without a box"
+echo "$((started - E2E_FAILED)) of $started starts showed a managed box"
 finish
