@@ -1,7 +1,8 @@
 # What a user reads beside the programs: the licence in Debian's copyright format,
-# the changelog and a manual page for each program. Made at configure time and
-# compressed as Debian ships them: gzip at maximum, with no name or time stamp, so
-# the same sources give the same bytes.
+# the changelog, a manual page for each program, and the guides with the sources.
+# The changelog and the pages are made at configure time and compressed as Debian
+# ships them: gzip at maximum, with no name or time stamp, so the same sources give
+# the same bytes.
 find_program(KESTOVA_GZIP gzip REQUIRED)
 set(KESTOVA_DOC_BUILD_DIR ${PROJECT_BINARY_DIR}/doc)
 file(MAKE_DIRECTORY ${KESTOVA_DOC_BUILD_DIR})
@@ -46,6 +47,17 @@ kestova_gzip(${changelog} ${KESTOVA_DOC_BUILD_DIR}/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${KESTOVA_DOC_BUILD_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+# The guide pages, uncompressed so they read as they are, with their animations
+# beside them where their links point, and each sample's sources under examples/
+# at the paths the pages name (samples/...), as Debian keeps a package's examples.
+# Only the sources: their build rules belong to the whole tree.
+install(FILES ${PROJECT_SOURCE_DIR}/docs/kestova1.md ${PROJECT_SOURCE_DIR}/docs/kestova2.md
+              ${PROJECT_SOURCE_DIR}/docs/kestova3.md ${PROJECT_SOURCE_DIR}/docs/kestova4.md
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
+        FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.bmp")
+
 # kestova_install_manual(PROGRAM): its page, from the frame in man/kestova.1.in and
 # its own parts in man/PROGRAM.cmake. Section 1, not 6: the programs live in bin/,
 # where Debian keeps section 6 for what it installs in games/, and they are
@@ -59,9 +71,15 @@ function(kestova_install_manual program)
   file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/${program}.desktop CAPTION
        REGEX "^Name=" ENCODING UTF-8)
   string(REGEX REPLACE "^Name=" "" CAPTION "${CAPTION}")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/${program}.desktop CAPTION_EN
+       REGEX "^Name\\[en\\]=" ENCODING UTF-8)
+  string(REGEX REPLACE "^Name\\[en\\]=" "" CAPTION_EN "${CAPTION_EN}")
+  include(${PROJECT_SOURCE_DIR}/man/${program}.cmake)
   # Shown exactly: minus signs, not hyphens, and spaces that neither stretch nor break.
-  string(REPLACE "-" "\\-" CAPTION "${CAPTION}")
-  string(REPLACE " " "\\ " CAPTION "${CAPTION}")
+  foreach(caption CAPTION CAPTION_ROMAJI)
+    string(REPLACE "-" "\\-" ${caption} "${${caption}}")
+    string(REPLACE " " "\\ " ${caption} "${${caption}}")
+  endforeach()
   set(SEE_ALSO "")
   foreach(other ${KESTOVA_PROGRAMS})
     if(NOT other STREQUAL program)
@@ -69,7 +87,6 @@ function(kestova_install_manual program)
     endif()
   endforeach()
   list(JOIN SEE_ALSO ",\n" SEE_ALSO)
-  include(${PROJECT_SOURCE_DIR}/man/${program}.cmake)
   set(page ${KESTOVA_DOC_BUILD_DIR}/${program}.1)
   configure_file(${PROJECT_SOURCE_DIR}/man/kestova.1.in ${page} @ONLY)
   kestova_gzip(${page} ${page}.gz)

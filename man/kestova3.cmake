@@ -1,5 +1,7 @@
 # kestova3's own parts of its manual page; man/kestova.1.in is the frame around them.
 set(SUMMARY "lighting and materials with OpenGL: four spheres under a light you colour")
+# The caption in romaji, long vowels spelt out, for output with no Japanese glyphs.
+set(CAPTION_ROMAJI "OpenGL riyou sanpuru -- raitingu, materiaru")
 set(DESCRIPTION [=[
 .B kestova3
 is one of four OpenGL 1.1 teaching programs.
@@ -10,7 +12,10 @@ Nine scroll bars to the right of the spheres set the red, green and blue,
 each from 0 to 255, of the light's diffuse, specular and ambient colours,
 three bars for each.
 The label above each group of three shows its values,
-such as \(lq拡散反射光：(255,255,255)\(rq.
+such as
+.ie '\*[.T]'utf8' \(lq拡散反射光：(255,255,255)\(rq
+.el \(lqkakusan hanshakou:(255,255,255)\(rq
+for the diffuse colour.
 Every change of a bar relights the spheres at once by drawing one extra frame,
 so the light tumbles faster while you drag a thumb.
 The window has a fixed size.]=])

@@ -3,7 +3,7 @@
 # fields, its exact list of files, its icons, and each program started from the
 # unpacked root, found by the caption its menu entry names, with the window class the
 # entry promises, ended by Esc.
-: "${KESTOVA_CPACK_CONFIG:?}" "${KESTOVA_VERSION:?}" "${KESTOVA_ICON_SIZES:?}"
+: "${KESTOVA_CPACK_CONFIG:?}" "${KESTOVA_VERSION:?}" "${KESTOVA_ICON_SIZES:?}" "${KESTOVA_SOURCE_DIR:?}"
 work=$(mktemp -d)
 root="$work/root"
 export KESTOVA_BIN="$root/usr/bin"
@@ -57,10 +57,14 @@ expected=$({
   done
   echo ./usr/share/doc/kestova/copyright
   echo ./usr/share/doc/kestova/changelog.gz
+  # The guides, their animations, and each sample's sources as examples.
+  (cd "$KESTOVA_SOURCE_DIR/docs" && ls ./*.md images/*) | sed 's|^\(\./\)\?|./usr/share/doc/kestova/|'
+  (cd "$KESTOVA_SOURCE_DIR" && ls samples/*/*.cpp samples/*/*.h samples/*/*.bmp) |
+    sed 's|^|./usr/share/doc/kestova/examples/|'
 } | sort)
 actual=$(cd "$root" && find . ! -type d | sort)
 if [ "$actual" = "$expected" ]; then
-  pass "the package holds exactly the programs, their entries, icons and manual pages, the copyright file and the changelog"
+  pass "the package holds exactly the programs, their entries, icons and manual pages, the copyright file, the changelog, the guides and the examples"
 else
   fail "the package's files differ from the expected list:"
   diff <(echo "$expected") <(echo "$actual") >&2
