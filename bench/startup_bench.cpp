@@ -1,9 +1,12 @@
 // Start-up: from just before a program's process is spawned to its first frame on
 // screen, for each program, beside a minimal GLX program that opens a window of the
-// same client size, makes a context and swaps once. The moment of the first frame
-// comes from first_frame_shim, preloaded into the child.
+// same client size, makes a context and swaps once. The moment of the first frame,
+// and where the time before it went, come from first_frame_shim, preloaded into
+// the child; the breakdown by phase goes to stdout and to the file named by
+// KESTOVA_BENCH_STARTUP_PHASES.
 #include "bench/programs.h"
 #include "bench/results.h"
+#include "bench/startup_trace.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,6 +23,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,9 +42,36 @@ std::int64_t MonotonicNs() {
   return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
+// One start's phases in seconds, in the order of the breakdown's columns.
+constexpr const char* PHASE_NAMES[] = {"to main", "display", "fonts", "window", "context",
+                                       "set-up", "1st swap", "to screen", "other", "total"};
+constexpr int PHASES = sizeof PHASE_NAMES / sizeof PHASE_NAMES[0];
+using Phases = std::vector<double>;
+
+// Every start's phases, by benchmark name.
+std::map<std::string, std::vector<Phases>> g_phases;
+
+Phases PhasesOf(const StartupTrace& trace, std::int64_t start) {
+  const double total = static_cast<double>(trace.shown - start) * 1e-9;
+  const double to_main = trace.main_entered ? static_cast<double>(trace.main_entered - start) * 1e-9 : 0;
+  Phases p = {to_main};
+  for (int i = 0; i < static_cast<int>(StartupPhase::Count); ++i) p.push_back(static_cast<double>(trace.phase_ns[i]) * 1e-9);
+  // the order of StartupPhase: display, fonts, window, context, first swap
+  const double first_swap = p.back();
+  p.pop_back();
+  p.push_back(static_cast<double>(trace.setup_ns) * 1e-9);
+  p.push_back(first_swap);
+  p.push_back(static_cast<double>(trace.to_screen_ns) * 1e-9);
+  double counted = 0;
+  for (double v : p) counted += v;
+  p.push_back(total - counted);  // the program's own code, widgets, waits between calls
+  p.push_back(total);
+  return p;
+}
+
 // Seconds from spawning argv to its first frame on screen; negative with a reason
 // when there was none.
-double TimeToFirstFrame(const std::vector<std::string>& args, std::string& why) {
+double TimeToFirstFrame(const std::vector<std::string>& args, std::string& why, Phases& phases) {
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_CLOEXEC) != 0) {
     why = "no pipe";
@@ -70,10 +104,10 @@ double TimeToFirstFrame(const std::vector<std::string>& args, std::string& why) 
     why = "cannot start " + args[0];
     return -1;
   }
-  std::int64_t shown = 0;
+  StartupTrace trace{};
   pollfd wait_for{read_end, POLLIN, 0};
   const bool got = poll(&wait_for, 1, FIRST_FRAME_TIMEOUT_MS) == 1 &&
-                   read(read_end, &shown, sizeof shown) == static_cast<ssize_t>(sizeof shown);
+                   read(read_end, &trace, sizeof trace) == static_cast<ssize_t>(sizeof trace);
   close(read_end);
   kill(pid, SIGKILL);  // the programs run until ended; this one cannot be caught, so waitpid returns
   int status = 0;
@@ -82,19 +116,56 @@ double TimeToFirstFrame(const std::vector<std::string>& args, std::string& why) 
     why = args[0] + " showed no frame";
     return -1;
   }
-  return static_cast<double>(shown - start) * 1e-9;
+  phases = PhasesOf(trace, start);
+  return static_cast<double>(trace.shown - start) * 1e-9;
 }
 
-void BM_Startup(benchmark::State& state, std::vector<std::string> args) {
+void BM_Startup(benchmark::State& state, std::string name, std::vector<std::string> args) {
   for (auto _ : state) {
     std::string why;
-    const double seconds = TimeToFirstFrame(args, why);
+    Phases phases;
+    const double seconds = TimeToFirstFrame(args, why, phases);
     if (seconds < 0) {
       state.SkipWithError(why.c_str());
       break;
     }
     state.SetIterationTime(seconds);
+    g_phases[name].push_back(phases);
   }
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  const std::size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// One line per benchmark: the median of each phase in milliseconds. Each column is
+// a median of its own, so a line need not add up to its total exactly.
+std::string Breakdown() {
+  std::ostringstream out;
+  char cell[32];
+  out << "Start-up by phase, milliseconds, medians of each column over the starts:\n";
+  std::snprintf(cell, sizeof cell, "%-26s", "");
+  out << cell;
+  for (const char* name : PHASE_NAMES) {
+    std::snprintf(cell, sizeof cell, " %9s", name);
+    out << cell;
+  }
+  out << "\n";
+  for (const auto& [name, starts] : g_phases) {
+    std::snprintf(cell, sizeof cell, "%-26s", name.c_str());
+    out << cell;
+    for (int i = 0; i < PHASES; ++i) {
+      std::vector<double> column;
+      for (const Phases& p : starts) column.push_back(p[static_cast<std::size_t>(i)]);
+      std::snprintf(cell, sizeof cell, " %9.1f", Median(column) * 1e3);
+      out << cell;
+    }
+    out << "\n";
+  }
+  return out.str();
 }
 
 // The client size of a program's window, in pixels, as "WxH".
@@ -108,20 +179,26 @@ std::string ClientSize(const Program& program) {
 int main(int argc, char** argv) {
   std::vector<std::string> sizes;
   for (const Program& p : Programs()) {
-    benchmark::RegisterBenchmark((std::string("startup/") + p.name).c_str(), BM_Startup,
+    const std::string program_name = std::string("startup/") + p.name;
+    benchmark::RegisterBenchmark(program_name.c_str(), BM_Startup, program_name,
                                  std::vector<std::string>{std::string(KESTOVA_PROGRAM_DIR) + "/" + p.name})
         ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
     const std::string size = ClientSize(p);
     if (std::find(sizes.begin(), sizes.end(), size) != sizes.end()) continue;
     sizes.push_back(size);
     const platform::PixelRect client = platform::ToPixels(p.make().ClientArea);
-    benchmark::RegisterBenchmark(("startup/glx_minimal_" + size).c_str(), BM_Startup,
+    const std::string minimal_name = "startup/glx_minimal_" + size;
+    benchmark::RegisterBenchmark(minimal_name.c_str(), BM_Startup, minimal_name,
                                  std::vector<std::string>{KESTOVA_GLX_MINIMAL, std::to_string(client.w),
                                                           std::to_string(client.h)})
         ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
   }
   Results results;
   if (!RunBenchmarks(argc, argv, results)) return 2;
+  const std::string breakdown = Breakdown();
+  std::cout << "\n" << breakdown;
+  const char* phases_path = std::getenv("KESTOVA_BENCH_STARTUP_PHASES");
+  if (phases_path && *phases_path) std::ofstream(phases_path) << breakdown;
   bool all = true;
   for (const Program& p : Programs()) {
     const std::string size = ClientSize(p);

@@ -1,6 +1,7 @@
-// Finding a Japanese-capable face through fontconfig.
+// Finding a Japanese-capable face through fontconfig, and handing it to FLTK.
 #include "platform/fltk_internal.h"
 
+#include <FL/Fl.H>
 #include <fontconfig/fontconfig.h>
 
 #include <strings.h>
@@ -75,6 +76,19 @@ std::string JapaneseFamily(const char* preferred, bool bold) {
   std::string family = MatchFamily(pattern, &covers);
   FcPatternDestroy(pattern);
   return covers ? family : std::string();
+}
+
+void UseUiFont() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  static std::string plain, bold;  // FLTK keeps the pointers
+  const std::string family = JapaneseFamily(nullptr, false);
+  if (family.empty()) return;
+  plain = " " + family;
+  bold = "B" + family;
+  Fl::set_font(UI_FONT, plain.c_str());
+  Fl::set_font(FL_HELVETICA_BOLD, bold.c_str());
 }
 
 }  // namespace platform

@@ -269,6 +269,10 @@ class LabelWidget final : public Fl_Box {
     if (owner_) owner_->widget = nullptr;
   }
   void Detach() { owner_ = nullptr; }
+  void draw() override {
+    UseUiFont();
+    Fl_Box::draw();
+  }
 
  private:
   Label::Impl* owner_;

@@ -29,4 +29,10 @@ std::string JapaneseFamily(const char* preferred, bool bold);
 // Xft drawing has no per-glyph fallback, so it must cover kanji itself.
 constexpr Fl_Font UI_FONT = FL_HELVETICA;
 
+// Gives UI_FONT (and its bold, FL_HELVETICA_BOLD) the Japanese family, looking it up
+// on the first call only. Called before the first text in those faces is measured
+// or drawn, not at start: reading fontconfig's configuration costs milliseconds a
+// program without text of its own need not spend before its first frame.
+void UseUiFont();
+
 }  // namespace platform

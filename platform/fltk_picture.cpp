@@ -193,6 +193,7 @@ void PictureHolder::Print(const std::string& utf8) {
   int line = 0;
   DrawInto(impl_->image->pixmap, [&] {
     // Without a face of our own FLTK's default still draws the Latin letters.
+    if (impl_->family.empty()) UseUiFont();
     fl_font(impl_->family.empty() ? FL_HELVETICA_BOLD : PICTURE_FONT,
             impl_->font_px > 0 ? impl_->font_px : FL_NORMAL_SIZE);
     fl_color(static_cast<uchar>(c & 0xFF), static_cast<uchar>((c >> 8) & 0xFF),

@@ -441,14 +441,8 @@ bool OpenDisplay(const char* program) {
   fl_open_display(display);
   Fl_Window::default_xclass(program);  // WM_CLASS names the program, not "FLTK"
   XSetIOErrorHandler(OnDisplayLost);
-  static std::string plain, bold;  // FLTK keeps the pointers
-  const std::string family = JapaneseFamily(nullptr, false);
-  if (!family.empty()) {
-    plain = " " + family;
-    bold = "B" + family;
-    Fl::set_font(UI_FONT, plain.c_str());
-    Fl::set_font(FL_HELVETICA_BOLD, bold.c_str());
-  }
+  // The face of the labels and the message box is looked up when one first needs
+  // it (UseUiFont): kestova1 and kestova2 need it only for the failure box.
   return true;
 }
 
@@ -464,6 +458,7 @@ void RunUntilNoWindow() {
 void MessageBox(const std::string& text, const std::string& title) {
   const int MARGIN = ScaledPixels(16), BUTTON_W = ScaledPixels(80), BUTTON_H = ScaledPixels(26);
   const int font_size = ScaledPixels(FL_NORMAL_SIZE);
+  UseUiFont();
   fl_font(UI_FONT, font_size);
   int text_w = 0, text_h = 0;
   fl_measure(text.c_str(), text_w, text_h, 0);
