@@ -170,16 +170,16 @@ void HScroll1_Scroll(Form1& form, LightingState& state, std::int16_t Index) {
 
 // -- The definition -----------------------------------------------------------
 
-SampleDefinition LightingSample(std::shared_ptr<LightingState> state) {
-  SampleDefinition definition;
-  definition.Name = "kestova3";
-  definition.Caption = "OpenGL利用サンプル -- ライティング・マテリアル";
-  definition.ClientArea = {1710, 1635, 9000, 6060};
-  definition.Border = platform::BorderStyle::FixedSingle;
-  definition.HandlesResize = false;
-  definition.Picture1Rect = {0, 0, 6060, 6060};
-  definition.CreateControls = [state](Form1& form) { CreateControls(form, *state); };
-  definition.SetUp = [state](Form1& form) { SetUp(form, *state); };
-  definition.DrawFrame = [state](Form1& form) { DrawFrame(form, *state); };
-  return definition;
+SampleDefinition LightingSample(const std::shared_ptr<LightingState>& state) {
+  return {
+      .Name = "kestova3",
+      .Caption = "OpenGL利用サンプル -- ライティング・マテリアル",
+      .ClientArea = {1710, 1635, 9000, 6060},
+      .Border = platform::BorderStyle::FixedSingle,
+      .HandlesResize = false,
+      .Picture1Rect = {0, 0, 6060, 6060},
+      .CreateControls = [state](Form1& form) { CreateControls(form, *state); },
+      .SetUp = [state](Form1& form) { SetUp(form, *state); },
+      .DrawFrame = [state](Form1& form) { DrawFrame(form, *state); },
+  };
 }
