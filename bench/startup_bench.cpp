@@ -85,7 +85,7 @@ double TimeToFirstFrame(const std::vector<std::string>& args, std::string& why) 
   return static_cast<double>(shown - start) * 1e-9;
 }
 
-void BM_Startup(benchmark::State& state, std::vector<std::string> args) {
+void BM_Startup(benchmark::State& state, const std::vector<std::string>& args) {
   for (auto _ : state) {
     std::string why;
     const double seconds = TimeToFirstFrame(args, why);

@@ -64,7 +64,7 @@ platform::TwipsRect BarRect(int index) {
 }  // namespace
 
 std::string LabelText(int k, const BarValues& bars) {
-  return std::string(LABEL_PREFIX[k]) + std::to_string(bars[3 * k]) + "," +
+  return std::string(LABEL_PREFIX[k]) + std::to_string(bars[3 * static_cast<std::size_t>(k)]) + "," +
          std::to_string(bars[3 * k + 1]) + "," + std::to_string(bars[3 * k + 2]) + ")";
 }
 
@@ -129,7 +129,7 @@ void DrawFrame(Form1& form, const LightingState& state) {
 
   // The bars are the only store of the light's colours.
   const BarValues bars = state.Bars();
-  for (int k = 0; k < LABEL_COUNT; ++k) {
+  for (std::size_t k = 0; k < LABEL_COUNT; ++k) {
     const GLfloat colour[4] = {ColorComponent(bars[3 * k]), ColorComponent(bars[3 * k + 1]),
                                ColorComponent(bars[3 * k + 2]), 1};
     glLightfv(GL_LIGHT0, LIGHT_PARAMETER[k], colour);
