@@ -3,9 +3,9 @@
 //   kestova_bench_frames PROGRAM [benchmark flags]
 // One program a process: its window stays open for all repetitions, and with
 // random interleaving the floor and the frame take turns.
-#include "bench/live_window.h"
 #include "bench/programs.h"
 #include "bench/results.h"
+#include "harness/live_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
   argv[1] = argv[0];  // the rest are the library's flags
   --argc;
   ++argv;
-  if (!OpenBenchDisplay()) return 1;
+  if (!OpenLiveDisplay("kestova_bench")) return 1;
   LiveWindow live(program->make());
   g_form = live.form();
   if (!g_form) {

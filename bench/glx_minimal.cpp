@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   const GLXFBConfig config = configs[0];
-  XFree(configs);
+  XFree(static_cast<void*>(configs));
   XVisualInfo* visual = glXGetVisualFromFBConfig(display, config);
   if (!visual) {
     std::fprintf(stderr, "kestova_glx_minimal: no visual for the configuration\n");

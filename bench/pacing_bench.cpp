@@ -1,8 +1,8 @@
 // The real frame loop, with the real clock and event pump, for 300 frames of each
 // program: the spacing of the clock readings taken just before frames, against 18 ms.
-#include "bench/live_window.h"
 #include "bench/programs.h"
 #include "bench/results.h"
+#include "harness/live_window.h"
 
 #include <benchmark/benchmark.h>
 
@@ -107,7 +107,7 @@ std::string FineMs(double ms) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (!OpenBenchDisplay()) return 1;
+  if (!OpenLiveDisplay("kestova_bench")) return 1;
   for (const Program& p : Programs())
     benchmark::RegisterBenchmark((std::string("pacing/") + p.name).c_str(), BM_Pacing, &p)
         ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

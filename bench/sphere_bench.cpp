@@ -3,8 +3,8 @@
 // glutSolidSphere, and a display list of DrawSphere's geometry (the limit for it).
 // This file defines DrawSphere, which the scene calls; the scene's own tessellation
 // is compiled into this program a second time under the name SceneDrawSphere.
-#include "bench/live_window.h"
 #include "bench/results.h"
+#include "harness/live_window.h"
 #include "samples/lighting/lighting_scene.h"
 
 #include <benchmark/benchmark.h>
@@ -59,7 +59,7 @@ void DrawSphere(std::int32_t div1, std::int32_t div2) {
 }
 
 int main(int argc, char** argv) {
-  if (!OpenBenchDisplay()) return 1;
+  if (!OpenLiveDisplay("kestova_bench")) return 1;
   // freeglut refuses every call before glutInit.
   int glut_argc = 1;
   char glut_name[] = "kestova_bench_spheres";

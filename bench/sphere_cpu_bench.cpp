@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::int32_t DIVISIONS = 40;
 // Each of the 40 bands is a strip of 41 columns, two vertices a column.
-constexpr std::int64_t VERTICES = DIVISIONS * (DIVISIONS + 1) * 2;
+constexpr std::int64_t VERTICES = std::int64_t{DIVISIONS} * (DIVISIONS + 1) * 2;
 
 struct Vertex {
   GLfloat x, y, z;

@@ -120,7 +120,7 @@ double TimeToFirstFrame(const std::vector<std::string>& args, std::string& why, 
   return static_cast<double>(trace.shown - start) * 1e-9;
 }
 
-void BM_Startup(benchmark::State& state, std::string name, std::vector<std::string> args) {
+void BM_Startup(benchmark::State& state, const std::string& name, const std::vector<std::string>& args) {
   for (auto _ : state) {
     std::string why;
     Phases phases;

@@ -11,8 +11,9 @@
 
 class Form1;
 
-// What a sample plugs into the host. Every field starts empty or zero; a sample sets
-// each one by name, in this order.
+// What a sample plugs into the host. Every field starts empty or zero; a sample's
+// definition is one literal that names each field (.Name = ..., .Caption = ...), in
+// this order, as designated initializers must.
 struct SampleDefinition {
   const char* Name = nullptr;     // the program's name: message box title, error prefix
   const char* Caption = nullptr;  // UTF-8

@@ -102,12 +102,15 @@ class BarWidget final : public Fl_Scrollbar {
   // The thumb's left edge and width in window coordinates, placed as Fl_Slider draws it.
   void Thumb(int* left, int* width) const {
     const int ww = TroughWidth();
+    // Rounded as Fl_Slider::draw rounds (not lround), so the thumb hit is the thumb drawn.
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings,bugprone-narrowing-conversions)
     int S = int(slider_size() * ww + 0.5);
     S = std::max(S, h() / 2 + 1);
     double val = 0.5;
     if (maximum() != minimum()) {
       val = std::clamp((value() - minimum()) / (maximum() - minimum()), 0.0, 1.0);
     }
+    // NOLINTNEXTLINE(bugprone-incorrect-roundings): Fl_Slider::draw's rounding, as above
     *left = x() + Arrow() + int(val * (ww - S) + 0.5);
     *width = S;
   }

@@ -28,7 +28,7 @@ struct Configs {
   int count = 0;
   Configs(Display* display, int screen) { list = glXGetFBConfigs(display, screen, &count); }
   ~Configs() {
-    if (list) XFree(list);
+    if (list) XFree(static_cast<void*>(list));  // an array of pointers, freed as one block
   }
   Configs(const Configs&) = delete;
   Configs& operator=(const Configs&) = delete;

@@ -79,15 +79,15 @@ DWORD Widen5(DWORD v) { return (v << 3) | (v >> 2); }
 DWORD ReadPixel(const GdiObject& bitmap, const BYTE* row, int x) {
   switch (bitmap.bit_count) {
     case 32: {
-      const BYTE* p = row + x * 4;
+      const BYTE* p = row + static_cast<std::size_t>(x) * 4;
       return DWORD{p[2]} << 16 | DWORD{p[1]} << 8 | p[0];
     }
     case 24: {
-      const BYTE* p = row + x * 3;
+      const BYTE* p = row + static_cast<std::size_t>(x) * 3;
       return DWORD{p[2]} << 16 | DWORD{p[1]} << 8 | p[0];
     }
     case 16: {
-      const DWORD v = row[x * 2] | DWORD{row[x * 2 + 1]} << 8;
+      const DWORD v = row[static_cast<std::size_t>(x) * 2] | DWORD{row[x * 2 + 1]} << 8;
       return Widen5((v >> 10) & 31) << 16 | Widen5((v >> 5) & 31) << 8 | Widen5(v & 31);
     }
     default: {
@@ -104,18 +104,18 @@ void WritePixel(const GdiObject& bitmap, BYTE* row, int x, DWORD rgb) {
   const BYTE red = (rgb >> 16) & 0xFF, green = (rgb >> 8) & 0xFF, blue = rgb & 0xFF;
   switch (bitmap.bit_count) {
     case 32: {
-      BYTE* p = row + x * 4;
+      BYTE* p = row + static_cast<std::size_t>(x) * 4;
       p[0] = blue, p[1] = green, p[2] = red, p[3] = 0;
       break;
     }
     case 24: {
-      BYTE* p = row + x * 3;
+      BYTE* p = row + static_cast<std::size_t>(x) * 3;
       p[0] = blue, p[1] = green, p[2] = red;
       break;
     }
     case 16: {
       const unsigned v = (red >> 3) << 10 | (green >> 3) << 5 | (blue >> 3);
-      row[x * 2] = v & 0xFF;
+      row[static_cast<std::size_t>(x) * 2] = v & 0xFF;
       row[x * 2 + 1] = (v >> 8) & 0xFF;
       break;
     }

@@ -1,6 +1,6 @@
 // kestova_record NAME FILE: draws a program's frames in order by frame number in its
 // real window and writes them as a looping animated WebP, for the guide pages.
-#include "bench/live_window.h"
+#include "harness/live_window.h"
 #include "platform/device_context.h"
 #include "platform/toolkit.h"
 #include "samples/cube3d/cube3d_scene.h"
@@ -142,6 +142,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kestova_record: no program named '%s'\n", argv[1]);
     return 2;
   }
+  if (!OpenLiveDisplay("kestova_record")) return 1;
   LiveWindow live(r.definition);
   Form1* form = live.form();
   if (!form) return Fail("the program's window or OpenGL did not come up");

@@ -84,15 +84,15 @@ void DrawFrame(Form1& form) {
 // -- The definition -----------------------------------------------------------
 
 SampleDefinition Cube3DSample() {
-  SampleDefinition definition;
-  definition.Name = "kestova2";
-  definition.Caption = "OpenGL利用サンプル -- 3Dのサンプル";
-  definition.ClientArea = {2580, 1605, 6810, 5910};
-  definition.Border = platform::BorderStyle::Sizable;
-  definition.HandlesResize = true;
-  definition.Picture1Rect = {0, 0, 3540, 2820};
-  definition.CreateControls = nullptr;
-  definition.SetUp = SetUp;
-  definition.DrawFrame = DrawFrame;
-  return definition;
+  return {
+      .Name = "kestova2",
+      .Caption = "OpenGL利用サンプル -- 3Dのサンプル",
+      .ClientArea = {2580, 1605, 6810, 5910},
+      .Border = platform::BorderStyle::Sizable,
+      .HandlesResize = true,
+      .Picture1Rect = {0, 0, 3540, 2820},
+      .CreateControls = nullptr,
+      .SetUp = SetUp,
+      .DrawFrame = DrawFrame,
+  };
 }

@@ -64,7 +64,7 @@ platform::TwipsRect BarRect(int index) {
 }  // namespace
 
 std::string LabelText(int k, const BarValues& bars) {
-  return std::string(LABEL_PREFIX[k]) + std::to_string(bars[3 * k]) + "," +
+  return std::string(LABEL_PREFIX[k]) + std::to_string(bars[3 * static_cast<std::size_t>(k)]) + "," +
          std::to_string(bars[3 * k + 1]) + "," + std::to_string(bars[3 * k + 2]) + ")";
 }
 
@@ -129,7 +129,7 @@ void DrawFrame(Form1& form, const LightingState& state) {
 
   // The bars are the only store of the light's colours.
   const BarValues bars = state.Bars();
-  for (int k = 0; k < LABEL_COUNT; ++k) {
+  for (std::size_t k = 0; k < LABEL_COUNT; ++k) {
     const GLfloat colour[4] = {ColorComponent(bars[3 * k]), ColorComponent(bars[3 * k + 1]),
                                ColorComponent(bars[3 * k + 2]), 1};
     glLightfv(GL_LIGHT0, LIGHT_PARAMETER[k], colour);
@@ -170,16 +170,16 @@ void HScroll1_Scroll(Form1& form, LightingState& state, std::int16_t Index) {
 
 // -- The definition -----------------------------------------------------------
 
-SampleDefinition LightingSample(std::shared_ptr<LightingState> state) {
-  SampleDefinition definition;
-  definition.Name = "kestova3";
-  definition.Caption = "OpenGL利用サンプル -- ライティング・マテリアル";
-  definition.ClientArea = {1710, 1635, 9000, 6060};
-  definition.Border = platform::BorderStyle::FixedSingle;
-  definition.HandlesResize = false;
-  definition.Picture1Rect = {0, 0, 6060, 6060};
-  definition.CreateControls = [state](Form1& form) { CreateControls(form, *state); };
-  definition.SetUp = [state](Form1& form) { SetUp(form, *state); };
-  definition.DrawFrame = [state](Form1& form) { DrawFrame(form, *state); };
-  return definition;
+SampleDefinition LightingSample(const std::shared_ptr<LightingState>& state) {
+  return {
+      .Name = "kestova3",
+      .Caption = "OpenGL利用サンプル -- ライティング・マテリアル",
+      .ClientArea = {1710, 1635, 9000, 6060},
+      .Border = platform::BorderStyle::FixedSingle,
+      .HandlesResize = false,
+      .Picture1Rect = {0, 0, 6060, 6060},
+      .CreateControls = [state](Form1& form) { CreateControls(form, *state); },
+      .SetUp = [state](Form1& form) { SetUp(form, *state); },
+      .DrawFrame = [state](Form1& form) { DrawFrame(form, *state); },
+  };
 }

@@ -36,4 +36,4 @@ struct LightingState {
 
 // A fresh definition. The state lives as long as the definition and every form made
 // from it; a test passes its own to reach the controls.
-SampleDefinition LightingSample(std::shared_ptr<LightingState> state = std::make_shared<LightingState>());
+SampleDefinition LightingSample(const std::shared_ptr<LightingState>& state = std::make_shared<LightingState>());

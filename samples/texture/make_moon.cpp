@@ -135,7 +135,7 @@ int main(int argc, char** argv) {
       Rgb c{255, 0, 255};
       if (d <= kRadius) c = MoonPixel(px, py, d);
       else ++key_pixels;
-      const std::size_t at = 54 + static_cast<std::size_t>(row) * kRowBytes + x * 3;
+      const std::size_t at = 54 + static_cast<std::size_t>(row) * kRowBytes + static_cast<std::size_t>(x) * 3;
       file[at] = c.b;
       file[at + 1] = c.g;
       file[at + 2] = c.r;

@@ -53,7 +53,8 @@ void LoadTexture(HDC source, float width, float height, TextureState& state) {
   state.TexturePixels.assign(static_cast<std::size_t>(w) * h, 0);
   for (std::int32_t y = 0; y < h; ++y) {
     for (std::int32_t x = 0; x < w; ++x) {
-      const BYTE* p = dib.Bytes.data() + static_cast<std::size_t>(y) * dib.BytesPerRow + x * 4;
+      const BYTE* p =
+          dib.Bytes.data() + static_cast<std::size_t>(y) * dib.BytesPerRow + static_cast<std::size_t>(x) * 4;
       const DWORD pixel = DWORD{p[0]} | DWORD{p[1]} << 8 | DWORD{p[2]} << 16 | DWORD{p[3]} << 24;
       state.TexturePixels[static_cast<std::size_t>(y) * w + x] = TexelFor(pixel);
     }

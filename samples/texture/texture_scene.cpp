@@ -105,16 +105,16 @@ void DrawFrame(Form1& form) {
 
 // -- The definition -----------------------------------------------------------
 
-SampleDefinition TextureSample(std::shared_ptr<TextureState> state) {
-  SampleDefinition definition;
-  definition.Name = "kestova4";
-  definition.Caption = "OpenGL利用サンプル -- テクスチャ ＋ 半透明";
-  definition.ClientArea = {1920, 1935, 6810, 5910};
-  definition.Border = platform::BorderStyle::Sizable;
-  definition.HandlesResize = true;
-  definition.Picture1Rect = {0, 0, 3540, 2820};
-  definition.CreateControls = [state](Form1& form) { CreateControls(form, *state); };
-  definition.SetUp = [state](Form1& form) { SetUp(form, *state); };
-  definition.DrawFrame = DrawFrame;
-  return definition;
+SampleDefinition TextureSample(const std::shared_ptr<TextureState>& state) {
+  return {
+      .Name = "kestova4",
+      .Caption = "OpenGL利用サンプル -- テクスチャ ＋ 半透明",
+      .ClientArea = {1920, 1935, 6810, 5910},
+      .Border = platform::BorderStyle::Sizable,
+      .HandlesResize = true,
+      .Picture1Rect = {0, 0, 3540, 2820},
+      .CreateControls = [state](Form1& form) { CreateControls(form, *state); },
+      .SetUp = [state](Form1& form) { SetUp(form, *state); },
+      .DrawFrame = DrawFrame,
+  };
 }

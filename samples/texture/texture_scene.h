@@ -8,4 +8,4 @@
 
 // A fresh definition. The state lives as long as the definition and every form made
 // from it; a test passes its own to reach the picture and the texture.
-SampleDefinition TextureSample(std::shared_ptr<TextureState> state = std::make_shared<TextureState>());
+SampleDefinition TextureSample(const std::shared_ptr<TextureState>& state = std::make_shared<TextureState>());

@@ -88,7 +88,7 @@ TEST_F(LightingTrace, LoadSetsUpTheLightThenFillsTheLabelsAndDrawsFrameOne) {
   form.Form_Load();
   EXPECT_NO_GL_ERROR() << "after the set-up and frame one:\n" << gltrace::Dump();
 
-  const std::vector<Call> calls = gltrace::Calls();
+  const std::vector<Call>& calls = gltrace::Calls();
   ASSERT_GE(calls.size(), 9u) << gltrace::Dump();
   const std::vector<Call> set_up(calls.begin(), calls.begin() + 9);
   ExpectCalls(set_up, {
@@ -121,7 +121,7 @@ TEST_F(LightingTrace, AFrameSendsTheBarsAsLightColoursAndDrawsFourSpheres) {
   form.DrawFrame();
   EXPECT_NO_GL_ERROR() << "after frame 100";
 
-  const std::vector<Call> calls = gltrace::Calls();
+  const std::vector<Call>& calls = gltrace::Calls();
   const float c1 = 0.00392156886f, c50 = 0.196078435f, c128 = 0.501960814f, c7 = 7.0f / 255.0f;
   std::vector<Call> expected = {
       {"glClear", {GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT}, {}},

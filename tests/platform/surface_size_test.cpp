@@ -61,9 +61,9 @@ Image ReadBackBuffer(HDC dc) {
 }  // namespace
 
 // The linker sends the scenes' SwapBuffers here (--wrap), and the real one is
-// reached by its wrapped name.
-extern "C" BOOL __real__Z11SwapBuffersP13DeviceContext(HDC dc);
-extern "C" BOOL __wrap__Z11SwapBuffersP13DeviceContext(HDC dc) {
+// reached by its wrapped name. Those names are the linker's, reserved or not.
+extern "C" BOOL __real__Z11SwapBuffersP13DeviceContext(HDC dc);   // NOLINT(bugprone-reserved-identifier)
+extern "C" BOOL __wrap__Z11SwapBuffersP13DeviceContext(HDC dc) {  // NOLINT(bugprone-reserved-identifier)
   g_frames.push_back(ReadBackBuffer(dc));
   return __real__Z11SwapBuffersP13DeviceContext(dc);
 }

@@ -14,6 +14,7 @@ namespace gltrace {
 
 inline std::vector<std::string> Names(const std::vector<Call>& calls) {
   std::vector<std::string> names;
+  names.reserve(calls.size());
   for (const Call& c : calls) names.push_back(c.name);
   return names;
 }

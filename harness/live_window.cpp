@@ -1,5 +1,5 @@
 // LiveWindow: a real window and context, without the test framework.
-#include "bench/live_window.h"
+#include "harness/live_window.h"
 
 #include "platform/device_context.h"
 #include "platform/toolkit.h"
@@ -18,6 +18,8 @@ bool Viewable(HDC dc) {
   return XGetWindowAttributes(dc->display, dc->window, &attributes) && attributes.map_state == IsViewable;
 }
 
+bool g_display_open = false;
+
 void PumpFor(std::chrono::milliseconds how_long) {
   const auto until = std::chrono::steady_clock::now() + how_long;
   while (std::chrono::steady_clock::now() < until) {
@@ -28,13 +30,14 @@ void PumpFor(std::chrono::milliseconds how_long) {
 
 }  // namespace
 
-bool OpenBenchDisplay() {
-  static const bool open = platform::OpenDisplay("kestova_bench");
+bool OpenLiveDisplay(const char* program) {
+  static const bool open = platform::OpenDisplay(program);
+  g_display_open = open;
   return open;
 }
 
 LiveWindow::LiveWindow(const SampleDefinition& definition) {
-  if (!OpenBenchDisplay()) return;
+  if (!g_display_open) return;
   form_ = std::make_unique<Form1>(definition);
   form_->Timer1.SetEnabled(false);
   form_->Window().Load();

@@ -1,19 +1,21 @@
-// A program's window shown on the X server with its real Mesa context, for the
-// benchmarks that draw frames; and the floor every frame is measured against.
+// A program's window shown on the X server with its real Mesa context, driven from
+// outside its frame loop: the benchmarks time frames in it and the recorder reads
+// them back. Also the floor every frame is measured against.
 #pragma once
 
 #include "host/form1.h"
 
 #include <memory>
 
-// Opens the display once for the whole process. False (one line on stderr) when
-// there is none.
-bool OpenBenchDisplay();
+// Opens the display once for the whole process. False when there is none, with one
+// line on stderr that names the program; later calls give the first call's answer.
+bool OpenLiveDisplay(const char* program);
 
 class LiveWindow {
  public:
-  // Makes the window, loads and shows it with its timer off (the benchmark runs
-  // the loop or draws frames itself), and waits until it is on screen.
+  // Makes the window, loads and shows it with its timer off (the caller runs the
+  // loop or draws frames itself), and waits until it is on screen. Needs the display
+  // opened by OpenLiveDisplay; form() is null without it.
   explicit LiveWindow(const SampleDefinition& definition);
   ~LiveWindow();
   LiveWindow(const LiveWindow&) = delete;
