@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-struct DeviceContext;  // platform/device_context.h
-struct RenderContext;  // platform/glx_context.cpp
-struct GdiObject;      // platform/mem_bitmap.cpp
+struct DeviceContext;  // platform/x11/device_context.h
+struct RenderContext;  // platform/x11/glx_context.cpp
+struct GdiObject;      // platform/x11/mem_bitmap.cpp
 
 using HDC = DeviceContext*;
 using HGLRC = RenderContext*;

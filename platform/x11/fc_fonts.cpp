@@ -1,5 +1,5 @@
 // Finding a Japanese-capable face through fontconfig.
-#include "platform/fltk_internal.h"
+#include "platform/x11/fltk_internal.h"
 
 #include <fontconfig/fontconfig.h>
 
