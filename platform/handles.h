@@ -1,6 +1,11 @@
-// Handle and integer types of the desktop platform the programs were designed on,
-// as our own opaque pointers. Each platform file defines the struct behind its handle.
+// Handle and integer types of the desktop platform the programs were designed on:
+// on Windows the system's own; elsewhere our own opaque pointers, each platform file
+// defining the struct behind its handle.
 #pragma once
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 
 #include <cstdint>
 
@@ -17,3 +22,5 @@ using BOOL = int;  // non-zero is success
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
+
+#endif  // _WIN32
