@@ -4,8 +4,9 @@
 set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -O coff")
 enable_language(RC)
 
-# <windows.h> without its min and max macros, which would break std::min and std::max.
-add_compile_definitions(NOMINMAX UNICODE _UNICODE)
+# <windows.h> without its min and max macros, which would break std::min and std::max;
+# M_PI, which mingw-w64 declares only when asked.
+add_compile_definitions(NOMINMAX UNICODE _UNICODE _USE_MATH_DEFINES)
 add_link_options(-static)
 # Static libraries link in order, and a scene's GL calls may come from a library
 # listed after opengl32: the system's GL libraries close every link line.
