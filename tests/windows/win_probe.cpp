@@ -3,9 +3,10 @@
 // them. Waits up to ten seconds for a visible window with exactly the caption given,
 // then prints (UTF-8), one a line:
 //   window CLASS W H                       its client size
-//   child CLASS X Y W H [edge] [focus] [icon] [pos=N] text=TEXT
+//   child CLASS X Y W H [edge] [focus] [icon] [hidden] [pos=N] text=TEXT
 // for each child in creation order: its client area in the parent's client
-// coordinates, WS_EX_CLIENTEDGE, whether it has the keyboard focus, SS_ICON, a
+// coordinates, WS_EX_CLIENTEDGE, whether it has the keyboard focus, an icon shown, not
+// WS_VISIBLE, a
 // scroll bar's position, and its text. Exit status 1 when no such window showed.
 #include <windows.h>
 
@@ -68,7 +69,13 @@ BOOL CALLBACK PrintChild(HWND hwnd, LPARAM) {
   if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) std::printf(" edge");
   if (hwnd == g_focus) std::printf(" focus");
   const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
-  if (lstrcmpiW(cls.c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON) std::printf(" icon");
+  // An icon control that holds an icon: the message box keeps an empty one when
+  // it is asked for none.
+  DWORD_PTR icon = 0;
+  if (lstrcmpiW(cls.c_str(), L"Static") == 0 && (style & SS_TYPEMASK) == SS_ICON &&
+      SendMessageTimeoutW(hwnd, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 2000, &icon) && icon != 0)
+    std::printf(" icon");
+  if (!(style & WS_VISIBLE)) std::printf(" hidden");
   if (lstrcmpiW(cls.c_str(), L"ScrollBar") == 0) std::printf(" pos=%d", GetScrollPos(hwnd, SB_CTL));
   std::printf(" text=%s\n", Utf8(TextOf(hwnd)).c_str());
   return TRUE;
