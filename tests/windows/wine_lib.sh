@@ -17,7 +17,7 @@ start_program() {
 probe() { "$KESTOVA_WINE" "$KESTOVA_BIN/win_probe.exe" "$1" 2>/dev/null | tr -d '\r'; }
 # probe_line CAPTION CLASS [N]: the Nth (1st) child line of that class, with the
 # word "child" and the class left off.
-probe_line() { probe "$1" | awk -v c="$2" -v n="${3:-1}" '$1 == "child" && $2 == c && ++k == n { $1 = ""; $2 = ""; sub(/^  /, ""); print; exit }'; }
+probe_line() { probe "$1" | awk -v c="$2" -v n="${3:-1}" '$1 == "child" && $2 == c && ++k == n { print; exit }' | sed 's/^child [^ ]* //'; }
 # label_text CAPTION N: the Nth label's text.
 label_text() { probe_line "$1" Static "$2" | sed -n 's/.*text=//p'; }
 # bar_pos CAPTION N: the Nth scroll bar's position.
