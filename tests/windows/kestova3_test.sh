@@ -25,8 +25,12 @@ eventually "Home takes the focused bar to 0, and its label follows" is_text "${D
 press_real "$W" Tab
 press_real "$W" Left
 eventually "Tab moves on to the second bar, where Left steps it by 1" is_text "${DIFFUSE}(0,254,255)" label_text "$cap" 1
+press_real "$W" Prior
+eventually "Page Up steps it by 10" is_text "${DIFFUSE}(0,244,255)" label_text "$cap" 1
 press_real "$W" Next
-eventually "Page Down steps it by 10, up to the end" is_text "${DIFFUSE}(0,255,255)" label_text "$cap" 1
+eventually "Page Down steps it back by 10" is_text "${DIFFUSE}(0,254,255)" label_text "$cap" 1
+press_real "$W" End
+eventually "End takes it to 255" is_text "${DIFFUSE}(0,255,255)" label_text "$cap" 1
 
 y=$(bar_y 6)
 xdotool mousemove --window "$W" "$RIGHT_ARROW" "$y" click 1
