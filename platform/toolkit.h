@@ -34,7 +34,8 @@ enum class WindowState { Normal, Minimized, Maximized };
 
 // Opens the X display named by DISPLAY and takes its dots per inch (ResolveDpi).
 // On failure prints one line, "<program>: cannot open display <name>", and
-// returns false.
+// returns false. On Windows it takes the system's dpi (KESTOVA_DPI wins) and
+// always succeeds.
 bool OpenDisplay(const char* program);
 
 // Runs every pending event's handler and expired timer, then returns without waiting.
