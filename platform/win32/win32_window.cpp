@@ -95,6 +95,7 @@ struct Window::Impl {
   std::vector<DrawingSurface::Impl*> surfaces;
   std::vector<Timer*> timers;
   std::vector<HWND> tab_stops;
+  HWND saved_focus = nullptr;  // the child that had the focus when the form last lost it
   bool loaded = false;
   bool shown = false;
   bool unloaded = false;
@@ -154,6 +155,15 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
     case WM_SIZE:
       if (form) form->RaiseResizeIfChanged();
       return 0;
+    case WM_ACTIVATE:
+      // The focus goes back to the child that had it, as in a dialog box.
+      if (form && LOWORD(wparam) == WA_INACTIVE) {
+        form->saved_focus = GetFocus();
+      } else if (form && form->saved_focus && IsChild(hwnd, form->saved_focus) && !IsIconic(hwnd)) {
+        SetFocus(form->saved_focus);
+        return 0;
+      }
+      return DefWindowProcW(hwnd, message, wparam, lparam);
     case WM_HSCROLL:
       if (lparam != 0) OnScrollBarMessage(reinterpret_cast<HWND>(lparam), LOWORD(wparam));
       return 0;

@@ -23,6 +23,17 @@ for name in kestova1 kestova2 kestova3 kestova4; do
   check "$name at $dpi dpi: client area is ${CLIENT[$name $dpi]}" is_size "${CLIENT[$name $dpi]}" client_size "$W"
   check "$name: the drawing surface's inner area is ${SURFACE[$name $dpi]} with a sunken edge, focused" \
     is_text "${SURFACE[$name $dpi]} edge focus text=" probe_line "$cap" KestovaSurface
+  if [ "$name" = kestova1 ]; then
+    xdotool windowsize "$W" 600 500
+    eventually "kestova1: after a resize the surface follows the client area" \
+      is_text "2 2 596 496 edge focus text=" probe_line "$cap" KestovaSurface
+    xdotool windowminimize "$W"
+    eventually "kestova1: minimised, its client area is empty" is_text "window KestovaForm 0 0" bash -c \
+      "source '$(dirname "$0")/wine_lib.sh' >/dev/null; probe '$cap' | head -n1"
+    wmctrl -i -a "$W"
+    eventually "kestova1: restored, the surface keeps its size and gets the focus back" \
+      is_text "2 2 596 496 edge focus text=" probe_line "$cap" KestovaSurface
+  fi
   if [ "$name" = kestova4 ]; then
     check "kestova4: Picture2 shows 128 x 128 pixels in the corner, above the surface" \
       is_text "2 2 128 128 edge text=" probe_line "$cap" KestovaPicture
