@@ -50,4 +50,17 @@ for name in kestova1 kestova2 kestova3 kestova4; do
     check "$name: the close button ends it with status 0" [ "$EXIT_STATUS" = 0 ]
   fi
 done
+
+# KESTOVA_DPI wins over the system's dpi; a value that is no sane dpi is ignored.
+if [ "$dpi" = 96 ]; then
+  for setting in "144 681 591" "abc 454 394" "1000 454 394"; do
+    read -r value w h <<<"$setting"
+    start_program kestova1 KESTOVA_DPI="$value"
+    W=$(wait_window "$(caption kestova1)" 30) || { fail "kestova1 with KESTOVA_DPI=$value: no window"; continue; }
+    check "KESTOVA_DPI=$value: kestova1's client area is $w $h" is_size "$w $h" client_size "$W"
+    wmctrl -i -c "$W"
+    wait_exit 10
+    check "and it closes with status 0" [ "$EXIT_STATUS" = 0 ]
+  done
+fi
 finish
