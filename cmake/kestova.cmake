@@ -12,12 +12,18 @@ function(kestova_add_program name scene)
   kestova_warnings(${name})
   target_link_libraries(${name} PRIVATE ${scene} kestova_host kestova_platform_glx OpenGL::GL ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  if(WIN32)
+    kestova_windows_program(${name})
+  endif()
 endfunction()
 
 # The hardening Debian builds its packages with: a global offset table made read-only
 # at start, and checked buffer functions. Those need the optimizer, and are left to
 # the sanitizers in their build, which check buffers their own way.
-add_link_options(LINKER:-z,relro,-z,now)
-if(NOT KESTOVA_SANITIZE)
-  add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+# (ELF only: on Windows the programs are linked statically, see cmake/windows.cmake.)
+if(NOT WIN32)
+  add_link_options(LINKER:-z,relro,-z,now)
+  if(NOT KESTOVA_SANITIZE)
+    add_compile_definitions($<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:_FORTIFY_SOURCE=2>)
+  endif()
 endif()

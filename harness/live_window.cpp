@@ -1,7 +1,7 @@
 // LiveWindow: a real window and context, without the test framework.
 #include "harness/live_window.h"
 
-#include "platform/device_context.h"
+#include "platform/x11/device_context.h"
 #include "platform/toolkit.h"
 #include "platform/wgl.h"
 

@@ -1,8 +1,11 @@
 // Memory device contexts and device-independent bitmap sections, as the programs
-// call them; built on plain memory in mem_bitmap.cpp.
+// call them: on Windows the system's (gdi32); elsewhere built on plain memory in
+// x11/mem_bitmap.cpp.
 #pragma once
 
 #include "platform/handles.h"
+
+#ifndef _WIN32
 
 #include <cstdint>
 
@@ -72,3 +75,5 @@ BOOL DeleteObject(HGDIOBJ object);
 // Deletes a memory context and its initial bitmap; a bitmap still selected into it
 // is left alive for its owner to delete. Non-zero on success.
 BOOL DeleteDC(HDC dc);
+
+#endif  // _WIN32

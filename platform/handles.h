@@ -1,12 +1,17 @@
-// Handle and integer types of the desktop platform the programs were designed on,
-// as our own opaque pointers. Each platform file defines the struct behind its handle.
+// Handle and integer types of the desktop platform the programs were designed on:
+// on Windows the system's own; elsewhere our own opaque pointers, each platform file
+// defining the struct behind its handle.
 #pragma once
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 
 #include <cstdint>
 
-struct DeviceContext;  // platform/device_context.h
-struct RenderContext;  // platform/glx_context.cpp
-struct GdiObject;      // platform/mem_bitmap.cpp
+struct DeviceContext;  // platform/x11/device_context.h
+struct RenderContext;  // platform/x11/glx_context.cpp
+struct GdiObject;      // platform/x11/mem_bitmap.cpp
 
 using HDC = DeviceContext*;
 using HGLRC = RenderContext*;
@@ -17,3 +22,5 @@ using BOOL = int;  // non-zero is success
 using BYTE = std::uint8_t;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
+
+#endif  // _WIN32

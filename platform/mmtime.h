@@ -1,8 +1,15 @@
-// The multimedia millisecond clock.
+// The multimedia millisecond clock: on Windows the system's (winmm); elsewhere
+// x11/posix_clock.cpp.
 #pragma once
 
 #include "platform/handles.h"
 
+#ifdef _WIN32
+#include <mmsystem.h>
+#else
+
 // Milliseconds on a monotonic clock, truncated to 32 bits: it wraps to 0 after
 // 2^32 - 1, as the frame loop expects.
 DWORD timeGetTime();
+
+#endif  // _WIN32

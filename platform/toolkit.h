@@ -1,10 +1,17 @@
 // The window toolkit the programs are written against: a top-level window with its
 // events, drawing surfaces, a timer, controls, a message box and the event pump.
-// Built on FLTK 1.3; no FLTK type appears here.
+// Built on FLTK 1.3 in x11/ and on Win32 in win32/; no type of either appears here.
 #pragma once
 
 #include "platform/dpi.h"
 #include "platform/handles.h"
+
+#ifdef _WIN32
+// <windows.h> makes both names macros; ours are the toolkit's own, and the Win32
+// side calls MessageBoxW and uses platform::VK_ESCAPE by name.
+#undef MessageBox
+#undef VK_ESCAPE
+#endif
 
 #include <cstdint>
 #include <functional>
@@ -27,7 +34,8 @@ enum class WindowState { Normal, Minimized, Maximized };
 
 // Opens the X display named by DISPLAY and takes its dots per inch (ResolveDpi).
 // On failure prints one line, "<program>: cannot open display <name>", and
-// returns false.
+// returns false. On Windows it takes the system's dpi (KESTOVA_DPI wins) and
+// always succeeds.
 bool OpenDisplay(const char* program);
 
 // Runs every pending event's handler and expired timer, then returns without waiting.

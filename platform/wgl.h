@@ -1,8 +1,11 @@
 // Pixel formats and rendering contexts on a device context, as the programs call
-// them; built on GLX 1.3 in glx_context.cpp.
+// them: on Windows the system's (gdi32, opengl32); elsewhere built on GLX 1.3 in
+// x11/glx_context.cpp.
 #pragma once
 
 #include "platform/handles.h"
+
+#ifndef _WIN32
 
 // The pixel-format request, laid out field for field as the platform publishes it.
 struct PIXELFORMATDESCRIPTOR {
@@ -54,3 +57,5 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context);
 BOOL wglDeleteContext(HGLRC context);
 // Presents the back buffer of a double-buffered surface.
 BOOL SwapBuffers(HDC dc);
+
+#endif  // _WIN32

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>  // before Xlib, whose macros clash with it
 
 #include "host/form1.h"
-#include "platform/device_context.h"
+#include "platform/x11/device_context.h"
 #include "platform/toolkit.h"
 #include "tests/support/x_window.h"
 

@@ -2,7 +2,7 @@
 // leaks inside fontconfig (lsan.supp), which would also hide a pattern we forgot to
 // destroy; this test walks every path of the lookup with full stacks and a
 // suppression for fontconfig's configuration only, so such a pattern is reported.
-#include "platform/fltk_internal.h"
+#include "platform/x11/fltk_internal.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 #include "tests/support/fake_wgl.h"
 
 #include "tests/support/gl_trace.h"
+#include "tests/support/win32_import.h"
 
 #include <GL/gl.h>
 
@@ -45,7 +46,7 @@ BOOL SetPixelFormat(HDC, int format, const PIXELFORMATDESCRIPTOR* request) {
 
 HGLRC wglCreateContext(HDC) {
   log().calls.push_back("wglCreateContext");
-  log().created = script().create_fails ? nullptr : &fakewgl::g_context;
+  log().created = script().create_fails ? nullptr : reinterpret_cast<HGLRC>(&fakewgl::g_context);
   return log().created;
 }
 
@@ -70,3 +71,13 @@ const GLubyte* glGetString(GLenum name) {
   log().calls.push_back(name == GL_VERSION ? "glGetString(GL_VERSION)" : "glGetString");
   return name == GL_VERSION ? reinterpret_cast<const GLubyte*>(script().version) : nullptr;
 }
+
+#ifdef _WIN32
+KESTOVA_IMPORT_POINTER(ChoosePixelFormat)
+KESTOVA_IMPORT_POINTER(SetPixelFormat)
+KESTOVA_IMPORT_POINTER(wglCreateContext)
+KESTOVA_IMPORT_POINTER(wglMakeCurrent)
+KESTOVA_IMPORT_POINTER(wglDeleteContext)
+KESTOVA_IMPORT_POINTER(SwapBuffers)
+KESTOVA_IMPORT_POINTER(glGetString)
+#endif

@@ -1,6 +1,7 @@
 // The recording OpenGL behind the trace tests: every entry point records itself,
 // checks the few misuses a scene could make, and updates a model of the matrix stacks.
 #include "tests/support/gl_trace.h"
+#include "tests/support/win32_import.h"
 
 #include <GL/glu.h>
 
@@ -497,3 +498,40 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
 }
 
 }  // extern "C"
+
+#ifdef _WIN32
+KESTOVA_IMPORT_POINTER(glBegin)
+KESTOVA_IMPORT_POINTER(glEnd)
+KESTOVA_IMPORT_POINTER(glVertex2f)
+KESTOVA_IMPORT_POINTER(glVertex3f)
+KESTOVA_IMPORT_POINTER(glColor3f)
+KESTOVA_IMPORT_POINTER(glColor4f)
+KESTOVA_IMPORT_POINTER(glNormal3f)
+KESTOVA_IMPORT_POINTER(glTexCoord2f)
+KESTOVA_IMPORT_POINTER(glClear)
+KESTOVA_IMPORT_POINTER(glClearColor)
+KESTOVA_IMPORT_POINTER(glViewport)
+KESTOVA_IMPORT_POINTER(glLineWidth)
+KESTOVA_IMPORT_POINTER(glMatrixMode)
+KESTOVA_IMPORT_POINTER(glLoadIdentity)
+KESTOVA_IMPORT_POINTER(glPushMatrix)
+KESTOVA_IMPORT_POINTER(glPopMatrix)
+KESTOVA_IMPORT_POINTER(glRotatef)
+KESTOVA_IMPORT_POINTER(glTranslatef)
+KESTOVA_IMPORT_POINTER(glScalef)
+KESTOVA_IMPORT_POINTER(glOrtho)
+KESTOVA_IMPORT_POINTER(glEnable)
+KESTOVA_IMPORT_POINTER(glDisable)
+KESTOVA_IMPORT_POINTER(glLightfv)
+KESTOVA_IMPORT_POINTER(glLightModelfv)
+KESTOVA_IMPORT_POINTER(glMaterialf)
+KESTOVA_IMPORT_POINTER(glMaterialfv)
+KESTOVA_IMPORT_POINTER(glTexImage2D)
+KESTOVA_IMPORT_POINTER(glTexParameterf)
+KESTOVA_IMPORT_POINTER(glBlendFunc)
+KESTOVA_IMPORT_POINTER(glCullFace)
+KESTOVA_IMPORT_POINTER(glGetError)
+KESTOVA_IMPORT_POINTER(glFinish)
+KESTOVA_IMPORT_POINTER(glFlush)
+KESTOVA_IMPORT_POINTER(gluLookAt)
+#endif

@@ -5,7 +5,7 @@
 
 #include "tests/support/gl_check.h"
 
-#include "platform/device_context.h"
+#include "platform/x11/device_context.h"
 #include "platform/toolkit.h"
 
 #include <GL/gl.h>

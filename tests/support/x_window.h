@@ -1,7 +1,7 @@
 // X facts the window tests read from the server about a drawing surface.
 #pragma once
 
-#include "platform/device_context.h"
+#include "platform/x11/device_context.h"
 
 #include <X11/Xlib.h>
 

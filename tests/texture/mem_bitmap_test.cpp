@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 // After gtest: Xlib's macros (None, Bool) would break its templates.
-#include "platform/device_context.h"
+#include "platform/x11/device_context.h"
 #include "platform/gdi.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // Pixel formats and rendering contexts over GLX 1.3. A pixel format is a 1-based
 // index into the screen's FBConfigs; only those of the surface window's own visual
 // can be set on it, since an X window's visual is fixed when it is made.
-#include "platform/device_context.h"
+#include "platform/x11/device_context.h"
 #include "platform/wgl.h"
-#include "platform/x_error_trap.h"
+#include "platform/x11/x_error_trap.h"
 
 #include <GL/glx.h>
 

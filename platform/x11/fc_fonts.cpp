@@ -1,5 +1,5 @@
 // Finding a Japanese-capable face through fontconfig, and handing it to FLTK.
-#include "platform/fltk_internal.h"
+#include "platform/x11/fltk_internal.h"
 
 #include <FL/Fl.H>
 #include <fontconfig/fontconfig.h>

@@ -1,6 +1,6 @@
 // The scroll bar and the label over FLTK 1.3: Fl_Scrollbar with the stepping and
 // events of a classic desktop scroll bar, and Fl_Box in the Japanese UI face.
-#include "platform/fltk_internal.h"
+#include "platform/x11/fltk_internal.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

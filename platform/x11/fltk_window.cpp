@@ -1,8 +1,8 @@
 // The top-level window, drawing surfaces, timer, message box and event pump over
 // FLTK 1.3 on X11.
 #define FL_INTERNALS  // Fl_X, to hand FLTK X windows made before the window is shown
-#include "platform/device_context.h"
-#include "platform/fltk_internal.h"
+#include "platform/x11/device_context.h"
+#include "platform/x11/fltk_internal.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>

@@ -6,8 +6,8 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-#include "platform/device_context.h"
-#include "platform/fltk_internal.h"
+#include "platform/x11/device_context.h"
+#include "platform/x11/fltk_internal.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -1,5 +1,5 @@
 // XErrorTrap: a scoped X error handler that records instead of reporting.
-#include "platform/x_error_trap.h"
+#include "platform/x11/x_error_trap.h"
 
 namespace {
 // X error handlers are process-wide C callbacks; traps do not nest across threads,

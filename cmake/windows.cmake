@@ -1,0 +1,34 @@
+# What the Windows build adds: static linking, so that each .exe needs only the
+# system's DLLs; the GUI subsystem; and per program a resource with its icon, its
+# version and a manifest that declares it system-dpi-aware.
+set(CMAKE_RC_FLAGS "${CMAKE_RC_FLAGS} -O coff")
+enable_language(RC)
+
+# <windows.h> without its min and max macros, which would break std::min and std::max;
+# M_PI, which mingw-w64 declares only when asked.
+add_compile_definitions(NOMINMAX UNICODE _UNICODE _USE_MATH_DEFINES)
+add_link_options(-static)
+# Static libraries link in order, and a scene's GL calls may come from a library
+# listed after opengl32: the system's GL libraries close every link line.
+set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES} -lglu32 -lopengl32 -lgdi32 -luser32 -lwinmm")
+
+set(KESTOVA_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/packaging/windows)
+
+# English names beside the captions, for the Start menu and the version resource.
+set(KESTOVA_ENGLISH_kestova1 "OpenGL Sample: 2D Drawing")
+set(KESTOVA_ENGLISH_kestova2 "OpenGL Sample: 3D Cube")
+set(KESTOVA_ENGLISH_kestova3 "OpenGL Sample: Lighting and Materials")
+set(KESTOVA_ENGLISH_kestova4 "OpenGL Sample: Texture and Translucency")
+
+function(kestova_windows_program name)
+  set(KESTOVA_PROGRAM ${name})
+  set(KESTOVA_DESCRIPTION "${KESTOVA_ENGLISH_${name}}")
+  set(KESTOVA_ICON ${KESTOVA_WINDOWS_DIR}/icons/${name}.ico)
+  set(KESTOVA_MANIFEST ${KESTOVA_WINDOWS_DIR}/kestova.manifest)
+  set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)
+  configure_file(${KESTOVA_WINDOWS_DIR}/program.rc.in ${rc} @ONLY)
+  target_sources(${name} PRIVATE ${rc})
+  set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS
+    "${KESTOVA_ICON};${KESTOVA_MANIFEST}")
+  target_link_options(${name} PRIVATE -mwindows)
+endfunction()

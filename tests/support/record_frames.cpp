@@ -1,0 +1,78 @@
+// Prints what each program's load and first 120 frames call at the GL seam, so that
+// two builds (Linux and Windows) can be compared call for call: a line per step with
+// its number of calls and a hash of every call's name and the exact bits of its
+// arguments; with --full, every call on a line of its own, arguments in hexadecimal
+// floating point (exact, and printed alike by every C library), for a diff.
+// Texture pixels are left out (their size stays): they hold text drawn by each
+// system's own font rasterizer.
+#include "samples/cube3d/cube3d_scene.h"
+#include "samples/draw2d/draw2d_scene.h"
+#include "samples/lighting/lighting_scene.h"
+#include "samples/texture/texture_scene.h"
+#include "tests/support/fake_wgl.h"
+#include "tests/support/gl_trace.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int FRAMES = 120;
+
+bool g_full = false;
+
+// FNV-1a, 64 bits.
+void Hash(std::uint64_t& h, const void* data, std::size_t size) {
+  const auto* bytes = static_cast<const unsigned char*>(data);
+  for (std::size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211u;
+}
+
+void Print(const char* program, const char* step) {
+  std::uint64_t h = 14695981039346656037u;
+  for (const gltrace::Call& call : gltrace::Calls()) {
+    Hash(h, call.name.data(), call.name.size() + 1);
+    for (double a : call.args) {
+      std::uint64_t bits = 0;
+      std::memcpy(&bits, &a, sizeof bits);
+      Hash(h, &bits, sizeof bits);
+    }
+    const std::uint64_t data_size = call.data.size();
+    Hash(h, &data_size, sizeof data_size);
+    if (!g_full) continue;
+    std::printf("%s %s %s", program, step, call.name.c_str());
+    for (double a : call.args) std::printf(" %a", a);
+    if (!call.data.empty()) std::printf(" data[%llu]", static_cast<unsigned long long>(data_size));
+    std::printf("\n");
+  }
+  if (!g_full) {
+    std::printf("%s %s %zu %016llx\n", program, step, gltrace::Calls().size(),
+                static_cast<unsigned long long>(h));
+  }
+  gltrace::Reset();
+}
+
+void Record(const SampleDefinition& definition) {
+  gltrace::Reset();
+  fakewgl::Reset();
+  Form1 form(definition);
+  form.Form_Load();
+  Print(definition.Name, "load");
+  for (int n = 1; n <= FRAMES; ++n) {
+    form.DrawFrame();
+    char step[16];
+    std::snprintf(step, sizeof step, "frame%d", form.FrameCount);
+    Print(definition.Name, step);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  g_full = argc > 1 && std::strcmp(argv[1], "--full") == 0;
+  Record(Draw2DSample());
+  Record(Cube3DSample());
+  Record(LightingSample());
+  Record(TextureSample());
+  return 0;
+}

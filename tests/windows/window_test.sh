@@ -1,0 +1,66 @@
+# The four programs under Wine as a user meets them: caption, client size, the
+# drawing surface's inner area and sunken edge, kestova4's Picture2, the focus at
+# start, and the ways they end (Esc with and without modifiers, the close button),
+# each with status 0.   KESTOVA_TEST_DPI: the dpi Wine reports (96 unless set).
+source "$(dirname "$0")/wine_lib.sh"
+dpi=${KESTOVA_TEST_DPI:-96}
+
+# Per program and dpi: client size, then the surface's line from the probe (its
+# inner area at client 2,2: the system's 2-pixel client edge at any dpi).
+declare -A CLIENT=(
+  [kestova1 96]="454 394" [kestova2 96]="454 394" [kestova3 96]="600 404" [kestova4 96]="454 394"
+  [kestova1 144]="681 591" [kestova3 144]="900 606")
+declare -A SURFACE=(
+  [kestova1 96]="2 2 450 390" [kestova2 96]="2 2 450 390" [kestova3 96]="2 2 400 400"
+  [kestova4 96]="2 2 450 390" [kestova1 144]="2 2 677 587" [kestova3 144]="2 2 602 602")
+declare -A END_KEY=([kestova1]=ctrl+shift+Escape [kestova2]=Escape [kestova3]=alt+Escape)
+
+for name in kestova1 kestova2 kestova3 kestova4; do
+  [ -n "${CLIENT[$name $dpi]:-}" ] || continue
+  cap=$(caption "$name")
+  start_program "$name"
+  W=$(wait_window "$cap" 30) && pass "$name: a managed window captioned '$cap'" || { fail "$name: no window"; continue; }
+  check "$name at $dpi dpi: client area is ${CLIENT[$name $dpi]}" is_size "${CLIENT[$name $dpi]}" client_size "$W"
+  check "$name: the drawing surface's inner area is ${SURFACE[$name $dpi]} with a sunken edge, focused" \
+    is_text "${SURFACE[$name $dpi]} edge focus text=" probe_line "$cap" KestovaSurface
+  if [ "$name" = kestova1 ]; then
+    xdotool windowsize "$W" 600 500
+    eventually "kestova1: after a resize the surface follows the client area" \
+      is_text "2 2 596 496 edge focus text=" probe_line "$cap" KestovaSurface
+    xdotool windowminimize "$W"
+    eventually "kestova1: minimised, its client area is empty" is_text "window KestovaForm 0 0" bash -c \
+      "source '$(dirname "$0")/wine_lib.sh' >/dev/null; probe '$cap' | head -n1"
+    wmctrl -i -a "$W"
+    eventually "kestova1: restored, the surface keeps its size and gets the focus back" \
+      is_text "2 2 596 496 edge focus text=" probe_line "$cap" KestovaSurface
+  fi
+  if [ "$name" = kestova4 ]; then
+    check "kestova4: Picture2 shows 128 x 128 pixels in the corner, above the surface" \
+      is_text "2 2 128 128 edge text=" probe_line "$cap" KestovaPicture
+  fi
+  sleep 0.5
+  check "$name is still running" kill -0 "$PROGRAM_PID"
+  if [ -n "${END_KEY[$name]:-}" ]; then
+    press_real "$W" "${END_KEY[$name]}"
+    wait_exit 10
+    check "$name: ${END_KEY[$name]} ends it with status 0" [ "$EXIT_STATUS" = 0 ]
+  else
+    wmctrl -i -c "$W"
+    wait_exit 10
+    check "$name: the close button ends it with status 0" [ "$EXIT_STATUS" = 0 ]
+  fi
+done
+
+# KESTOVA_DPI wins over the system's dpi; a value that is no sane dpi is ignored.
+if [ "$dpi" = 96 ]; then
+  for setting in "144 681 591" "abc 454 394" "1000 454 394"; do
+    read -r value w h <<<"$setting"
+    start_program kestova1 KESTOVA_DPI="$value"
+    W=$(wait_window "$(caption kestova1)" 30) || { fail "kestova1 with KESTOVA_DPI=$value: no window"; continue; }
+    check "KESTOVA_DPI=$value: kestova1's client area is $w $h" is_size "$w $h" client_size "$W"
+    wmctrl -i -c "$W"
+    wait_exit 10
+    check "and it closes with status 0" [ "$EXIT_STATUS" = 0 ]
+  done
+fi
+finish
