@@ -1,0 +1,157 @@
+// pid_holder RELEASE_FILE PID...: waits for each PID to come round again and holds
+// it with a process that is no child of the caller, then reports every signal those
+// processes get until RELEASE_FILE exists. A test hands it PIDs a script has
+// already collected, so that a clean-up that signals a stale PID is caught.
+//
+// New PIDs are handed out in turn, so the way to a given free PID is to start
+// processes until one gets it: short-lived vfork children, each gone at once unless
+// its PID is one of those asked for; that one becomes the holder.
+//
+// Prints "holding PID..." once all are held. Exit status: 0 when no holder was
+// signalled, 1 when one was (each such signal is printed), 2 when the PIDs could not
+// all be taken in time (another process got one first and keeps it).
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int kTakeSeconds = 30;   // to bring every PID round
+constexpr int kHoldSeconds = 60;   // a holder's own limit, if the release never comes
+
+volatile sig_atomic_t caught[NSIG];
+
+void Record(int signal) { caught[signal] = 1; }
+
+double Now() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// The holder: catches every signal it can, and waits for the release. SIGKILL and
+// SIGSTOP cannot be caught; the parent sees a SIGKILL in the holder's status.
+int Hold(const char* release) {
+  struct sigaction action {};
+  action.sa_handler = Record;
+  sigemptyset(&action.sa_mask);
+  for (int s = 1; s < NSIG; ++s) {
+    if (s != SIGKILL && s != SIGSTOP) sigaction(s, &action, nullptr);
+  }
+  // Gone with the parent, so a holder never outlives the test.
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() == 1) return 0;
+  const double end = Now() + kHoldSeconds;
+  while (access(release, F_OK) != 0 && Now() < end) {
+    timespec pause{0, 10 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  int count = 0;
+  for (int s = 1; s < NSIG; ++s) {
+    if (caught[s]) {
+      std::printf("PID %d: got signal %d (%s)\n", static_cast<int>(getpid()), s, strsignal(s));
+      ++count;
+    }
+  }
+  return count;
+}
+
+std::vector<pid_t> held;
+
+void EndHolders(int) {
+  // Our own children, not yet collected: their PIDs are still theirs.
+  for (pid_t pid : held) kill(pid, SIGKILL);
+  _exit(3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--hold") == 0) return Hold(argv[2]);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: pid_holder RELEASE_FILE PID...\n");
+    return 2;
+  }
+  std::vector<pid_t> wanted;
+  for (int i = 2; i < argc; ++i) wanted.push_back(static_cast<pid_t>(std::atol(argv[i])));
+  char hold[] = "--hold";
+  char* hold_argv[] = {argv[0], hold, argv[1], nullptr};
+
+  signal(SIGTERM, EndHolders);
+  signal(SIGINT, EndHolders);
+  std::fflush(stdout);
+  const double end = Now() + kTakeSeconds;
+  std::vector<pid_t> left = wanted;
+  while (!left.empty() && Now() < end) {
+    for (int i = 0; i < 256; ++i) {
+      pid_t pid = vfork();
+      if (pid == 0) {
+        const pid_t mine = getpid();
+        for (pid_t want : left) {
+          if (want == mine) {
+            execv("/proc/self/exe", hold_argv);
+            _exit(127);
+          }
+        }
+        _exit(0);
+      }
+      if (pid < 0) {
+        if (errno == EAGAIN) continue;
+        std::perror("pid_holder: vfork");
+        EndHolders(0);
+      }
+      bool is_wanted = false;
+      for (size_t k = 0; k < left.size(); ++k) {
+        if (left[k] == pid) {
+          is_wanted = true;
+          left.erase(left.begin() + static_cast<long>(k));
+          break;
+        }
+      }
+      if (is_wanted) {
+        held.push_back(pid);
+        if (left.empty()) break;
+      } else {
+        waitpid(pid, nullptr, 0);
+      }
+    }
+  }
+  if (!left.empty()) {
+    std::fprintf(stderr, "pid_holder: within %d s another process took PID", kTakeSeconds);
+    for (pid_t pid : left) std::fprintf(stderr, " %d", static_cast<int>(pid));
+    std::fprintf(stderr, " first\n");
+    for (pid_t pid : held) kill(pid, SIGKILL);
+    for (pid_t pid : held) waitpid(pid, nullptr, 0);
+    return 2;
+  }
+  std::printf("holding");
+  for (pid_t pid : held) std::printf(" %d", static_cast<int>(pid));
+  std::printf("\n");
+  std::fflush(stdout);
+
+  int status_all = 0;
+  for (pid_t pid : held) {
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (WIFSIGNALED(status)) {
+      std::printf("PID %d: killed by signal %d (%s)\n", static_cast<int>(pid), WTERMSIG(status),
+                  strsignal(WTERMSIG(status)));
+      status_all = 1;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) == 127) {
+      std::printf("PID %d: the holder did not start\n", static_cast<int>(pid));
+      status_all = 2;
+    } else if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && status_all == 0) {
+      status_all = 1;
+    }
+  }
+  return status_all;
+}
