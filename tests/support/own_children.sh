@@ -29,7 +29,7 @@ own_job() {
 child_running() {
   local stat rest state ppid
   own_job "${1:-}" >/dev/null || return 1
-  read -r stat <"/proc/$1/stat" 2>/dev/null || return 1
+  read -r stat 2>/dev/null <"/proc/$1/stat" || return 1
   # pid (comm) state ppid ...; comm may hold spaces and parentheses.
   rest=${stat##*) }
   read -r state ppid _ <<<"$rest"

@@ -4,13 +4,18 @@
 // already collected, so that a clean-up that signals a stale PID is caught.
 //
 // New PIDs are handed out in turn, so the way to a given free PID is to start
-// processes until one gets it: short-lived vfork children, each gone at once unless
-// its PID is one of those asked for; that one becomes the holder.
+// processes until one gets it: short-lived children that share our memory until they
+// end (as with vfork), each gone at once unless its PID is one of those asked for;
+// that one becomes the holder. The work runs in a child started untraced, so that
+// under strace -f (tracing which test signals what) the tens of thousands of
+// processes are not each followed, which would take minutes; none of them signals.
 //
 // Prints "holding PID..." once all are held. Exit status: 0 when no holder was
 // signalled, 1 when one was (each such signal is printed), 2 when the PIDs could not
 // all be taken in time (another process got one first and keeps it).
+#include <sched.h>
 #include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -65,11 +70,55 @@ int Hold(const char* release) {
 }
 
 std::vector<pid_t> held;
+std::vector<pid_t> left;
+char** hold_argv = nullptr;
+
+// A short-lived child: becomes the holder if it got a wanted PID, else ends.
+int Child(void*) {
+  const pid_t mine = getpid();
+  for (pid_t want : left) {
+    if (want == mine) {
+      execv("/proc/self/exe", hold_argv);
+      _exit(127);
+    }
+  }
+  _exit(0);
+}
+
+alignas(16) char child_stack[64 * 1024];
 
 void EndHolders(int) {
   // Our own children, not yet collected: their PIDs are still theirs.
   for (pid_t pid : held) kill(pid, SIGKILL);
   _exit(3);
+}
+
+pid_t worker = 0;
+
+void EndWorker(int) {
+  // Our own child, not yet collected.
+  kill(worker, SIGTERM);
+}
+
+// Runs the rest of main in an untraced child and returns its exit status here; in
+// that child it returns -1.
+int InWorker() {
+  std::fflush(nullptr);
+  worker = static_cast<pid_t>(syscall(SYS_clone, CLONE_UNTRACED | SIGCHLD, nullptr, nullptr, nullptr, 0L));
+  if (worker < 0) {
+    std::perror("pid_holder: clone");
+    return 2;
+  }
+  if (worker == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    return -1;
+  }
+  signal(SIGTERM, EndWorker);
+  signal(SIGINT, EndWorker);
+  int status = 0;
+  while (waitpid(worker, &status, 0) < 0 && errno == EINTR) {
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 2;
 }
 
 }  // namespace
@@ -80,32 +129,27 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pid_holder RELEASE_FILE PID...\n");
     return 2;
   }
+  const int status = InWorker();
+  if (status >= 0) return status;
   std::vector<pid_t> wanted;
   for (int i = 2; i < argc; ++i) wanted.push_back(static_cast<pid_t>(std::atol(argv[i])));
   char hold[] = "--hold";
-  char* hold_argv[] = {argv[0], hold, argv[1], nullptr};
+  char* hold_args[] = {argv[0], hold, argv[1], nullptr};
+  hold_argv = hold_args;
 
   signal(SIGTERM, EndHolders);
   signal(SIGINT, EndHolders);
   std::fflush(stdout);
   const double end = Now() + kTakeSeconds;
-  std::vector<pid_t> left = wanted;
+  left = wanted;
   while (!left.empty() && Now() < end) {
     for (int i = 0; i < 256; ++i) {
-      pid_t pid = vfork();
-      if (pid == 0) {
-        const pid_t mine = getpid();
-        for (pid_t want : left) {
-          if (want == mine) {
-            execv("/proc/self/exe", hold_argv);
-            _exit(127);
-          }
-        }
-        _exit(0);
-      }
+      // We wait until the child has exec'd or ended, so one stack serves them all.
+      pid_t pid = clone(Child, child_stack + sizeof child_stack,
+                        CLONE_VM | CLONE_VFORK | CLONE_UNTRACED | SIGCHLD, nullptr);
       if (pid < 0) {
         if (errno == EAGAIN) continue;
-        std::perror("pid_holder: vfork");
+        std::perror("pid_holder: clone");
         EndHolders(0);
       }
       bool is_wanted = false;
