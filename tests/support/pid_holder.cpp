@@ -29,7 +29,7 @@
 
 namespace {
 
-constexpr int kTakeSeconds = 30;   // to bring every PID round
+constexpr int kTakeSeconds = 20;   // to bring every PID round
 constexpr int kHoldSeconds = 60;   // a holder's own limit, if the release never comes
 
 volatile sig_atomic_t caught[NSIG];
