@@ -96,7 +96,7 @@ SCRIPT
   pids="$program $SERVER_PID $WM_PID $with_xvfb_wm $script_job"
   "$HOLDER" "$work/release" $pids >"$work/holder" 2>&1 &
   holder=$!
-  for _ in $(seq 1200); do
+  for _ in $(seq 2000); do
     grep -q '^holding' "$work/holder" && break
     child_running "$holder" || break
     sleep 0.05
@@ -116,13 +116,20 @@ for round in 1 2 3; do
   set_up && break
   echo "round $round: a PID was taken by another process first; again with fresh ones"
 done
-check "pid_holder takes PIDs $pids" grep -q '^holding' "$work/holder" || { finish; exit 1; }
+if ! grep -q '^holding' "$work/holder"; then
+  fail "pid_holder takes PIDs $pids"
+  finish
+  exit 1
+fi
+pass "pid_holder takes PIDs $pids"
 
 # The program's checks and clean-up, as lib.sh's callers use them.
 check "program: its PID does not count as running" not_running "$PROGRAM_PID"
 check "program: signalling its PID fails" not_signalled TERM "$PROGRAM_PID"
 wait_exit 2
-check "program: wait_exit gets its own status 0 (got $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
+# Its status, 0, unless bash has since started a child of its own under that PID
+# and so forgotten it: then 127. Never "timeout", which is a live holder taken for it.
+check "program: wait_exit sees it has ended (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 -o "$EXIT_STATUS" = 127 ]
 PROGRAM_PID=$program
 finish >/dev/null  # kills a program left over
 

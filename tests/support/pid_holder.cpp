@@ -15,11 +15,14 @@
 // all be taken in time (another process got one first and keeps it).
 #include <sched.h>
 #include <sys/prctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +33,7 @@
 namespace {
 
 constexpr int kTakeSeconds = 20;   // to bring every PID round
+constexpr int kTurnSeconds = 60;   // to wait for another pid_holder to finish taking
 constexpr int kHoldSeconds = 60;   // a holder's own limit, if the release never comes
 
 volatile sig_atomic_t caught[NSIG];
@@ -93,6 +97,29 @@ void EndHolders(int) {
   _exit(3);
 }
 
+// Only one pid_holder on the machine brings PIDs round at a time: two at once
+// each keep handing the other's PIDs to their short-lived children. The turn is
+// an abstract socket name, which the kernel frees when its holder closes or dies.
+int TakeTurn() {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  sockaddr_un name{};
+  name.sun_family = AF_UNIX;
+  const char id[] = "kestova-pid_holder";
+  std::memcpy(name.sun_path + 1, id, sizeof id - 1);
+  const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + sizeof id - 1);
+  const double end = Now() + kTurnSeconds;
+  while (bind(fd, reinterpret_cast<sockaddr*>(&name), length) != 0) {
+    if (errno != EADDRINUSE || Now() > end) {
+      close(fd);
+      return -1;
+    }
+    timespec pause{0, 50 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  return fd;
+}
+
 pid_t worker = 0;
 
 void EndWorker(int) {
@@ -140,6 +167,11 @@ int main(int argc, char** argv) {
   signal(SIGTERM, EndHolders);
   signal(SIGINT, EndHolders);
   std::fflush(stdout);
+  const int turn = TakeTurn();
+  if (turn < 0) {
+    std::fprintf(stderr, "pid_holder: no turn within %d s: another pid_holder keeps it\n", kTurnSeconds);
+    return 2;
+  }
   const double end = Now() + kTakeSeconds;
   left = wanted;
   while (!left.empty() && Now() < end) {
@@ -168,6 +200,7 @@ int main(int argc, char** argv) {
       }
     }
   }
+  close(turn);
   if (!left.empty()) {
     std::fprintf(stderr, "pid_holder: within %d s another process took PID", kTakeSeconds);
     for (pid_t pid : left) std::fprintf(stderr, " %d", static_cast<int>(pid));
