@@ -33,7 +33,7 @@ for c in "${CASES[@]}"; do
   xrdb -nocpp -remove
   [ -n "$xft" ] && echo "Xft.dpi: $xft" | xrdb -nocpp -merge
   if [ "$var" = unset ]; then start_program kestova1; else start_program kestova1 KESTOVA_DPI="$var"; fi
-  id=$(wait_window "$CAPTION") || { fail "$what: window appears"; kill -9 "$PROGRAM_PID"; wait_exit 1; continue; }
+  id=$(wait_window "$CAPTION") || { fail "$what: window appears"; signal_child KILL "$PROGRAM_PID"; wait_exit 1; continue; }
   check "$what: client area is $client" is_size "$client" client_size "$id"
   eventually "$what: surface is $surface" is_size "$surface" child_geometry "$id"
   press "$id" Escape

@@ -18,7 +18,7 @@ declare -A SIZE INK
 for dpi in 96 192; do
   start_program kestova1 KESTOVA_DPI="$dpi"
   B=$(wait_window kestova1) && pass "at $dpi dpi: the failure box shows" || fail "at $dpi dpi: the failure box shows"
-  [ -n "${B:-}" ] || { kill -9 "$PROGRAM_PID"; wait_exit 1; continue; }
+  [ -n "${B:-}" ] || { signal_child KILL "$PROGRAM_PID"; wait_exit 1; continue; }
   sleep 0.3
   file=$(shot "$B" "dpi-failure-box-$dpi")
   check "at $dpi dpi: screenshot taken" test -s "$file"

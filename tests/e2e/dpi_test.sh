@@ -48,7 +48,7 @@ run() {
     xrdb -nocpp -remove
     start_program "$name" KESTOVA_DPI="$dpi"
   fi
-  id=$(wait_window "$(caption "$name")") || { fail "$what: window appears"; kill -9 "$PROGRAM_PID"; wait_exit 1; return; }
+  id=$(wait_window "$(caption "$name")") || { fail "$what: window appears"; signal_child KILL "$PROGRAM_PID"; wait_exit 1; return; }
   check "$what: client area is ${CLIENT[$key]}" is_size "${CLIENT[$key]}" client_size "$id"
   local want="${SURFACE[$key]} "
   [ "$name" = kestova4 ] && want="132x132+0+0 $want"

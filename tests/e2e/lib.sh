@@ -4,6 +4,7 @@
 
 set -u
 export LC_ALL=C.UTF-8
+. "$(dirname "${BASH_SOURCE[0]}")/../support/own_children.sh"
 : "${KESTOVA_BIN:?the programs folder}"
 : "${KESTOVA_ARTIFACTS:=/tmp/kestova-artifacts}"
 mkdir -p "$KESTOVA_ARTIFACTS"
@@ -13,25 +14,17 @@ E2E_PASSED=0
 PROGRAM_PID=
 PROGRAM_ERR=
 
-# On exit, pass or fail, everything the test started in the background and has not
-# yet collected (programs, servers, window managers, storms) is ended by its PID:
-# a process left running would keep CTest waiting on its output. The PIDs are this
-# shell's own jobs, so none can have been reused. at_exit COMMAND adds a step of
-# the test's own, run after that.
+# On exit, pass or fail, everything the test started in the background that is
+# still running (programs, servers, window managers, storms) is ended: a process
+# left running would keep CTest waiting on its output. Only jobs bash has not yet
+# collected are signalled (own_children.sh), so no reused PID is. at_exit COMMAND
+# adds a step of the test's own, run after that.
 E2E_AT_EXIT=()
 at_exit() { E2E_AT_EXIT+=("$1"); }
 end_started() {
-  local pids step
+  local step
   # Quietly: the shell reports each job it sees killed.
-  {
-    pids=$(jobs -p)
-    if [ -n "$pids" ]; then
-      kill $pids
-      for _ in $(seq 40); do kill -0 $pids || break; sleep 0.05; done
-      kill -9 $pids  # whatever ignored the first signal
-      wait $pids
-    fi
-  } 2>/dev/null
+  end_children 2>/dev/null
   for step in "${E2E_AT_EXIT[@]}"; do eval "$step"; done
 }
 trap end_started EXIT
@@ -79,7 +72,7 @@ surface_fills() {
 }
 
 finish() {
-  [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null
+  signal_child KILL "$PROGRAM_PID"
   echo "$E2E_PASSED passed, $E2E_FAILED failed"
   [ "$E2E_FAILED" = 0 ]
 }
@@ -120,7 +113,7 @@ wait_exit() {
   local limit=${1:-10}
   EXIT_STATUS=timeout
   for _ in $(seq $((limit * 20))); do
-    if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+    if ! child_running "$PROGRAM_PID"; then
       wait "$PROGRAM_PID"
       EXIT_STATUS=$?
       PROGRAM_PID=
@@ -128,7 +121,7 @@ wait_exit() {
     fi
     sleep 0.05
   done
-  kill -9 "$PROGRAM_PID" 2>/dev/null
+  signal_child KILL "$PROGRAM_PID"
   wait "$PROGRAM_PID" 2>/dev/null
   PROGRAM_PID=
 }
@@ -291,7 +284,7 @@ check_close_button() {
   id=$(wait_window "$(caption "$name")") && pass "second start" || fail "second start"
   # Still running: no key of an earlier run reaches it, so only the button ends it.
   sleep 0.5
-  check "the second start runs until closed" kill -0 "$PROGRAM_PID"
+  check "the second start runs until closed" child_running "$PROGRAM_PID"
   wmctrl -i -c "$id"
   wait_exit 5
   check "the close button ends it with status 0" [ "$EXIT_STATUS" = 0 ]

@@ -91,7 +91,7 @@ eventually "unmaximised: the surface follows" surface_fills "$W"
 xdotool windowminimize "$W"
 eventually "minimised: the window manager has it iconic" bash -c "xprop -id $W WM_STATE | grep -q 'window state: Iconic'"
 sleep 0.3
-check "minimised: the program goes on running" kill -0 "$PROGRAM_PID"
+check "minimised: the program goes on running" child_running "$PROGRAM_PID"
 wmctrl -i -a "$W"
 eventually "restored: the window is back" bash -c "xprop -id $W WM_STATE | grep -q 'window state: Normal'"
 eventually "restored: the surface covers the client area" surface_fills "$W"
@@ -100,7 +100,7 @@ animates "restored: it still animates" "$NAME-restored"
 
 press "$W" a space Return
 sleep 0.2
-check "other keys do nothing" kill -0 "$PROGRAM_PID"
+check "other keys do nothing" child_running "$PROGRAM_PID"
 press "$W" "$END_KEY"
 wait_exit 5
 check "$END_KEY ends it with status 0" [ "$EXIT_STATUS" = 0 ]

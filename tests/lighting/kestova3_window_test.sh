@@ -84,7 +84,7 @@ check "a drag rewrites the ambient label while it lasts" differ "$(crop "$full" 
 read -r _ green _ <<<"$(pixel "$drag" $SPHERE1)"
 check "a drag relights the spheres while it lasts (green $green)" [ "$green" -gt 100 ]
 
-check "still running" kill -0 "$PROGRAM_PID"
+check "still running" child_running "$PROGRAM_PID"
 xdotool key Escape
 wait_exit 5
 check "Esc with a bar focused ends it with status 0" [ "$EXIT_STATUS" = 0 ]

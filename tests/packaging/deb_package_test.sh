@@ -91,7 +91,7 @@ for name in "${PROGRAMS[@]}"; do
   eventually "$name: runs the unpacked program" runs_unpacked
   if ! W=$(wait_window "$caption"); then
     fail "$name: a window captioned as its entry's Name ($caption) appears"
-    kill -9 "$PROGRAM_PID" 2>/dev/null
+    signal_child KILL "$PROGRAM_PID"
     wait "$PROGRAM_PID" 2>/dev/null
     PROGRAM_PID=
     continue

@@ -30,8 +30,8 @@ start_server() {  # start_server [XVFB OPTIONS]: a fresh server and window manag
 }
 # end_case: ends what the case started, by PID, whether or not it got far.
 end_case() {
-  [ -n "$PROGRAM_PID" ] && kill -9 "$PROGRAM_PID" 2>/dev/null
-  kill "$WM_PID" "$SERVER_PID" 2>/dev/null
+  signal_child KILL "$PROGRAM_PID"
+  signal_child TERM "$WM_PID" "$SERVER_PID"
   wait $PROGRAM_PID "$WM_PID" "$SERVER_PID" 2>/dev/null
   PROGRAM_PID=
 }
@@ -67,7 +67,7 @@ lose_server() {
     fi
   fi
   local display=$DISPLAY
-  kill -"$signal" "$SERVER_PID"
+  signal_child "$signal" "$SERVER_PID"
   wait_exit 2
   check "$what: exits on its own within two seconds (status $EXIT_STATUS)" [ "$EXIT_STATUS" != timeout ]
   # 128 and above: ended by a signal (a crash, an abort, a core dump).

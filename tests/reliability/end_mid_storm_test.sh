@@ -16,7 +16,7 @@ for name in $PROGRAMS; do
     (while xdotool windowsize "$W" $((RANDOM % 1200 + 1)) $((RANDOM % 900 + 1)) 2>/dev/null; do :; done) &
     storm=$!
     sleep 1
-    check "$what: the storm is on when it ends" kill -0 "$storm"
+    check "$what: the storm is on when it ends" child_running "$storm"
     if [ "$how" = Esc ]; then
       press "$W" Escape
       release_keys Escape
@@ -24,7 +24,7 @@ for name in $PROGRAMS; do
       wmctrl -i -c "$W"
     fi
     wait_exit 5
-    kill "$storm" 2>/dev/null
+    signal_child TERM "$storm"
     wait "$storm" 2>/dev/null
     check "$what: ends with status 0 (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
     no_stderr "$what"

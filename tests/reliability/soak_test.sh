@@ -139,7 +139,7 @@ for tick in $(seq "$ticks"); do
   elif [ "$NAME" = kestova3 ]; then
     panel_action
   fi
-  if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then died_at=$tick; break; fi
+  if ! child_running "$PROGRAM_PID"; then died_at=$tick; break; fi
   next=$((next + 100000))
   now=${EPOCHREALTIME/./}
   [ "$now" -lt "$next" ] && sleep "$(printf '0.%06d' $((next - now)))"
