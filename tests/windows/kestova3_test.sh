@@ -53,7 +53,7 @@ check "a drag moves the green bar up from 50 (now $g)" [ "${g:-0}" -gt 50 ]
 check "and the label shows where it ended" is_text "${AMBIENT}(50,$g,50)" label_text "$cap" 3
 
 sleep 0.3
-check "kestova3 still runs" kill -0 "$PROGRAM_PID"
+check "kestova3 still runs" child_running "$PROGRAM_PID"
 press_real "$W" Escape
 wait_exit 10
 check "Esc with a bar focused ends it with status 0" [ "$EXIT_STATUS" = 0 ]

@@ -39,7 +39,7 @@ for name in kestova1 kestova2 kestova3 kestova4; do
       is_text "2 2 128 128 edge text=" probe_line "$cap" KestovaPicture
   fi
   sleep 0.5
-  check "$name is still running" kill -0 "$PROGRAM_PID"
+  check "$name is still running" child_running "$PROGRAM_PID"
   if [ -n "${END_KEY[$name]:-}" ]; then
     press_real "$W" "${END_KEY[$name]}"
     wait_exit 10
