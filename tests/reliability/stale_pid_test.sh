@@ -7,6 +7,7 @@
 # take one for the child still running.
 #   $1  the pid_holder program
 . "$KESTOVA_E2E_LIB"
+. "$(dirname "$KESTOVA_E2E_LIB")/../support/x_auth.sh"
 : "${KESTOVA_WITH_XVFB:?the harness that gives a command its own server}"
 HOLDER=${1:?the pid_holder program}
 
@@ -42,10 +43,12 @@ set_up() {
 
   # A server and window manager of this script's own; the server is killed, openbox
   # ends with it, as in each case of display_lost_test.
-  Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+  new_x_cookie "$work/xauthority"
+  Xvfb -displayfd 3 -auth "$work/xauthority" -screen 0 640x480x24 -nolisten tcp \
+    3>"$work/display" 2>/dev/null &
   SERVER_PID=$!
   wait_file "$work/display" || fail "own server: Xvfb starts"
-  DISPLAY=":$(head -n1 "$work/display")" openbox --sm-disable \
+  XAUTHORITY=$work/xauthority DISPLAY=":$(head -n1 "$work/display")" openbox --sm-disable \
     --config-file "$(dirname "$KESTOVA_E2E_LIB")/../support/openbox-rc.xml" \
     --startup "touch '$work/wm-ready'" >/dev/null 2>&1 &
   WM_PID=$!
