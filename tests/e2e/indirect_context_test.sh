@@ -9,6 +9,7 @@ work=$(mktemp -d)
 at_exit 'rm -rf "$work"'
 # The server and window manager are this shell's jobs: lib.sh ends them by PID on exit.
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +iglx 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
 for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
 [ -s "$work/display" ] || { fail "an Xvfb with +iglx starts"; cat "$work/xvfb.log" >&2; finish; exit 1; }
 export DISPLAY=":$(head -n1 "$work/display")"
@@ -45,5 +46,17 @@ elif [ -n "$main" ]; then
 else
   fail "either the failure box or the main window shows"
   wait_exit 0
+fi
+# Some servers' indirect renderer aborts the whole server partway (Xvfb 21.1.16 on
+# Debian 13 does, at a different point each run). The program cannot be judged on a
+# server that died under it: the case is skipped, with the reason, whatever the
+# checks above saw. The server is this shell's child and not yet collected, so its
+# PID is still its own.
+if ! kill -0 "$xvfb_pid" 2>/dev/null; then
+  wait "$xvfb_pid"
+  status=$?
+  echo "SKIP: the X server with +iglx ended during the case (status $status$( [ "$status" -gt 128 ] && echo ", signal $((status - 128))")), so this server cannot run it; its log ends:"
+  tail -n 5 "$work/xvfb.log"
+  exit 77
 fi
 finish
