@@ -20,6 +20,20 @@ double SecondsPer(benchmark::TimeUnit unit) {
   return 1;
 }
 
+// Whether a run has no time, and why. Google Benchmark 1.8 replaced a run's
+// error_occurred and error_message by skipped and skip_message; whichever pair this
+// version's Run has is the overload that compiles.
+template <typename R>
+auto Failed(const R& run, std::string& why, int) -> decltype(run.skip_message, bool()) {
+  why = run.skip_message;
+  return run.skipped;
+}
+template <typename R>
+auto Failed(const R& run, std::string& why, long) -> decltype(run.error_message, bool()) {
+  why = run.error_message;
+  return run.error_occurred;
+}
+
 // The console output as usual, and every repetition kept for the table.
 class Collector : public benchmark::ConsoleReporter {
  public:
@@ -29,8 +43,9 @@ class Collector : public benchmark::ConsoleReporter {
     for (const Run& run : runs) {
       if (run.run_type != Run::RT_Iteration) continue;  // medians are ours
       const std::string name = run.run_name.function_name;
-      if (run.error_occurred) {
-        results_.errors[name] = run.error_message;
+      std::string why;
+      if (Failed(run, why, 0)) {
+        results_.errors[name] = why;
         continue;
       }
       results_.seconds[name].push_back(run.GetAdjustedRealTime() * SecondsPer(run.time_unit));

@@ -73,8 +73,9 @@ run() {
         PICTURE2_96="$KESTOVA_ARTIFACTS/dpi-picture2-$dpi-$route.png"
         check "$what: Picture2 shows the key colour" near "$(pixel "$PICTURE2_96" 5 5)" 255 0 255 2
       else
+        # By compare's status: ImageMagick 7.1.2 prints the count as "0 (0)".
         check "$what: Picture2 shows the same pixels as at 96 dpi" \
-          bash -c '[ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]' _ "$PICTURE2_96" "$KESTOVA_ARTIFACTS/dpi-picture2-$dpi-$route.png"
+          same "$PICTURE2_96" "$KESTOVA_ARTIFACTS/dpi-picture2-$dpi-$route.png"
       fi
       ;;
   esac

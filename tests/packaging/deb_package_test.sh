@@ -39,15 +39,42 @@ check "package name is kestova" [ "$(field Package)" = kestova ]
 check "version is the project's, $KESTOVA_VERSION" [ "$(field Version)" = "$KESTOVA_VERSION" ]
 check "has a maintainer" [ -n "$(field Maintainer)" ]
 check "has a description" [ -n "$(field Description)" ]
-# Package names only, one a line, alternatives and versions dropped.
-depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*//; s/ //g' | grep .)
-for package in libfltk1.3 libopengl0 libglx0 libglu1-mesa libx11-6 libfontconfig1 fonts-ipafont-gothic; do
-  check "depends on $package" grep -qx "$package" <<<"$depends"
-done
+# Package names only, one a line, alternatives, versions and architectures dropped.
+depends=$(field Depends | tr ',|' '\n\n' | sed 's/(.*//; s/:.*//; s/ //g' | grep .)
 # Headers and static libraries are needed to build, never to run.
 check "depends on no -dev package" bash -c '! grep -q -- "-dev$" <<<"$1"' _ "$depends"
 
 dpkg-deb -x "$deb" "$root" || { fail "dpkg-deb -x unpacks it"; finish; exit 1; }
+# The packages a user needs are those of the libraries the programs link, as this
+# system names them (libfltk1.3 on Debian 12, libfltk1.3t64 on 13): each library the
+# unpacked programs name (NEEDED), found where the dynamic loader finds it, and the
+# package dpkg says installed that file. Its path may be the /usr-merged twin of the
+# one dpkg recorded.
+owner() {  # owner PATH: the installed package that holds PATH, or nothing
+  local path
+  for path in "$1" "/usr$1" "${1#/usr}"; do
+    dpkg-query -S "$path" 2>/dev/null | sed -n '1s/[:,].*//p' | grep . && return 0
+  done
+  return 1
+}
+arch=$(dpkg-architecture -qDEB_HOST_GNU_TYPE 2>/dev/null || echo x86_64-linux-gnu)
+ldconfig=$(PATH=$PATH:/usr/sbin:/sbin command -v ldconfig)
+libraries=$(for name in "${PROGRAMS[@]}"; do
+  readelf -d "$root/usr/bin/$name" | sed -n 's/.*(NEEDED).*\[\(.*\)\]$/\1/p'
+done | sort -u)
+check "the programs link libraries" [ -n "$libraries" ]
+needed=(fonts-ipafont-gothic)
+for library in $libraries; do
+  path=$("$ldconfig" -p | awk -v l="$library" '$1 == l { print $NF }' | grep -m1 "/$arch/\|/lib64/" ||
+    "$ldconfig" -p | awk -v l="$library" '$1 == l { print $NF; exit }')
+  package=$( [ -n "$path" ] && owner "$path")
+  check "$library is found in an installed package (${package:-none}, ${path:-not found})" [ -n "$package" ]
+  [ -n "$package" ] && needed+=("$package")
+done
+for package in $(printf '%s\n' "${needed[@]}" | sort -u); do
+  check "depends on $package" grep -qx "$package" <<<"$depends"
+done
+
 expected=$({
   for name in "${PROGRAMS[@]}"; do
     echo "./usr/bin/$name"
