@@ -8,7 +8,12 @@
 work=$(mktemp -d)
 at_exit 'rm -rf "$work"'
 # The server and window manager are this shell's jobs: lib.sh ends them by PID on exit.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +iglx 3>"$work/display" 2>"$work/xvfb.log" &
+# With a cookie of its own, as with_xvfb's servers have (x_auth.sh).
+. "$(dirname "$KESTOVA_E2E_LIB")/../support/x_auth.sh"
+new_x_cookie "$work/xauthority"
+export XAUTHORITY=$work/xauthority
+Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp +iglx \
+  3>"$work/display" 2>"$work/xvfb.log" &
 xvfb_pid=$!
 # Some servers' indirect renderer aborts the whole server partway (Xvfb 21.1.16 on
 # Debian 13 does, at a different point each run). The program cannot be judged on a

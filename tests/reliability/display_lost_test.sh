@@ -5,6 +5,7 @@
 # program animates, by SIGKILL while it is being resized (frames drawn from the
 # resize handler), and while its start-up failure box waits on a server without GLX.
 . "$KESTOVA_E2E_LIB"
+. "$(dirname "$KESTOVA_E2E_LIB")/../support/x_auth.sh"
 PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
 
 
@@ -17,7 +18,12 @@ cd "$work" || exit 1
 SERVER_PID= WM_PID=
 start_server() {  # start_server [XVFB OPTIONS]: a fresh server and window manager; sets DISPLAY
   rm -f "$work/display"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp "$@" 3>"$work/display" 2>/dev/null &
+  # A cookie per server: once it is killed, this case's storm and keys can reach no
+  # other test's server that takes the number.
+  new_x_cookie "$work/xauthority"
+  export XAUTHORITY=$work/xauthority
+  Xvfb -displayfd 3 -auth "$XAUTHORITY" -screen 0 1280x1024x24 -nolisten tcp "$@" \
+    3>"$work/display" 2>/dev/null &
   SERVER_PID=$!
   for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(head -n1 "$work/display")"
