@@ -20,7 +20,7 @@
 #include <map>
 
 // Xft's two calls that find and open a face, declared here for the wrappers alone.
-struct _XftFont;
+struct _XftFont;  // NOLINT(bugprone-reserved-identifier): Xft's own tag name
 typedef struct _XftFont XftFont;
 
 namespace {
@@ -101,6 +101,7 @@ int MarkedMain(int argc, char** argv, char** envp) {
 }  // namespace
 
 // The moment main is entered, after the loader and the program's static set-up.
+// NOLINTNEXTLINE(bugprone-reserved-identifier): the C library's own entry, wrapped by name.
 extern "C" int __libc_start_main(Main main, int argc, char** argv, void (*init)(), void (*fini)(),
                                  void (*rtld_fini)(), void* stack_end) {
   using Start = int (*)(Main, int, char**, void (*)(), void (*)(), void (*)(), void*);
@@ -109,7 +110,9 @@ extern "C" int __libc_start_main(Main main, int argc, char** argv, void (*init)(
   return real(MarkedMain, argc, argv, init, fini, rtld_fini, stack_end);
 }
 
-// Wraps a C function: the real one, found once, run inside a phase.
+// Wraps a C function: the real one, found once, run inside a phase. The parameter
+// lists and argument lists are pasted whole, parentheses included.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define KESTOVA_WRAP(phase, result, name, params, args)           \
   extern "C" result name params {                                 \
     using Real = result(*) params;                                \
@@ -117,6 +120,7 @@ extern "C" int __libc_start_main(Main main, int argc, char** argv, void (*init)(
     InPhase in(StartupPhase::phase);                              \
     return real args;                                             \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 
 // Opening the display, and FLTK's own set-up of it (atoms, input method, visual).
 KESTOVA_WRAP(Display, Display*, XOpenDisplay, (const char* name), (name))

@@ -160,8 +160,11 @@ int main(int argc, char** argv) {
   if (status >= 0) return status;
   std::vector<pid_t> wanted;
   for (int i = 2; i < argc; ++i) wanted.push_back(static_cast<pid_t>(std::atol(argv[i])));
-  char hold[] = "--hold";
-  char* hold_args[] = {argv[0], hold, argv[1], nullptr};
+  // Static: the forks read it through hold_argv long after this point.
+  static char hold[] = "--hold";
+  static char* hold_args[] = {nullptr, hold, nullptr, nullptr};
+  hold_args[0] = argv[0];
+  hold_args[2] = argv[1];
   hold_argv = hold_args;
 
   signal(SIGTERM, EndHolders);
