@@ -62,9 +62,10 @@ class BarWidget final : public Fl_Scrollbar {
   int handle(int event) override {
     switch (event) {
       case FL_FOCUS:
-        // Taken by a click or by Tab, never handed out when the window itself gains
-        // the focus: at start the drawing surface has it and arrows move no bar.
-        if (Fl::event() != FL_PUSH && Fl::event() != FL_KEYBOARD) return 0;
+        // Taken by a click or by Tab, or kept when the window gains the focus again;
+        // never handed out afresh when the window gains it: the drawing surface has
+        // it then, and arrows move no bar.
+        if (Fl::event() != FL_PUSH && Fl::event() != FL_KEYBOARD && Fl::focus() != this) return 0;
         redraw();
         return 1;
       case FL_UNFOCUS:

@@ -198,12 +198,27 @@ class SunkenFrame final : public Fl_Box {
   std::string rings_;
 };
 
-// The surface's own X window. It paints nothing: OpenGL owns its pixels.
+// The surface's own X window. It paints nothing: OpenGL owns its pixels. It holds
+// the keyboard focus at start and is first in the tab order, as a picture box is:
+// Tab leaves it for the next control, arrow keys stop at it and move nothing.
 class SurfaceWindow final : public Fl_Window {
  public:
   SurfaceWindow(int x, int y, int w, int h) : Fl_Window(x, y, w, h) { end(); }
   void draw() override {}
   int handle(int event) override {
+    switch (event) {
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        return 1;
+      case FL_KEYBOARD: {
+        // Unused, they would otherwise reach the form, which moves the focus on them.
+        const int key = Fl::event_key();
+        if (key == FL_Left || key == FL_Right || key == FL_Up || key == FL_Down) return 1;
+        return 0;
+      }
+      default:
+        break;
+    }
     // The X window was made under the root at load; the first time the form is
     // shown it moves into the form's X window.
     if (event == FL_SHOW && !reparented_ && shown() && window() && window()->shown()) {
@@ -340,6 +355,8 @@ void Window::Show() {
     XChangeProperty(fl_display, fl_xid(impl_->fl), motif, motif, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), 5);
   }
+  // The first drawing surface has the focus until Tab or a click moves it.
+  if (!impl_->surfaces.empty()) impl_->surfaces.front()->view->take_focus();
   Fl::add_system_handler(WatchState, impl_.get());
   impl_->shown = true;
   impl_->last_state = WindowState::Normal;
