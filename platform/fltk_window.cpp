@@ -469,6 +469,12 @@ bool OpenDisplay(const char* program) {
   return true;
 }
 
+void ReportStartFailure(const char* cause) {
+  std::fprintf(stderr, "%s: OpenGL could not start on display %s: %s\n", g_program.c_str(),
+               g_display_name.c_str(), cause && *cause ? cause : "no reason was given");
+  std::fflush(stderr);
+}
+
 void PumpEvents() { Fl::check(); }
 
 void RunUntilNoWindow() {

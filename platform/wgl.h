@@ -54,3 +54,8 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context);
 BOOL wglDeleteContext(HGLRC context);
 // Presents the back buffer of a double-buffered surface.
 BOOL SwapBuffers(HDC dc);
+
+// Why the last call of ChoosePixelFormat, SetPixelFormat, wglCreateContext or
+// wglMakeCurrent failed, as a few plain English words for a one-line report ("no
+// pixel format matches"); null when that call succeeded.
+const char* WglLastError();
