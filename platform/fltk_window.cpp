@@ -457,6 +457,7 @@ bool OpenDisplay(const char* program) {
   SetDisplayDpi(ResolveDpi(std::getenv(DPI_VARIABLE), resources.c_str()));
   fl_open_display(display);
   Fl_Window::default_xclass(program);  // WM_CLASS names the program, not "FLTK"
+  SetProgramIcons(program);
   XSetIOErrorHandler(OnDisplayLost);
   static std::string plain, bold;  // FLTK keeps the pointers
   const std::string family = JapaneseFamily(nullptr, false);
