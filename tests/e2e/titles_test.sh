@@ -67,7 +67,7 @@ for name in $PROGRAMS; do
   # Esc ends the main window, Enter answers the box; either way it ends here.
   [ -n "${id:-}" ] && press "$id" Escape Return
   wait_exit 5
-  check "$name: it ran until then, and ends with status $ending" [ "$EXIT_STATUS" = "$ending" ]
+  check "$name: it ran until then, and ends with status $ending (got $EXIT_STATUS)" [ "$EXIT_STATUS" = "$ending" ]
   id=
 done
 finish
