@@ -20,9 +20,10 @@
 namespace platform {
 
 void SetProgramIcons(const char* program) {
-  // FLTK keeps pointers to the pixels, so they live as long as the program.
-  static std::vector<std::unique_ptr<unsigned char[]>> pixels;
-  static std::vector<std::unique_ptr<Fl_RGB_Image>> images;
+  // FLTK keeps pointers to the pixels, so they live as long as the program, and
+  // are never destroyed at its exit.
+  static auto& pixels = *new std::vector<std::unique_ptr<unsigned char[]>>;
+  static auto& images = *new std::vector<std::unique_ptr<Fl_RGB_Image>>;
   std::vector<const Fl_RGB_Image*> icons;
   for (std::size_t i = 0; i < PROGRAM_ICON_COUNT; ++i) {
     const ProgramIcon& icon = PROGRAM_ICONS[i];
