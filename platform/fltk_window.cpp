@@ -345,6 +345,7 @@ void Window::Show() {
   if (impl_->unloaded) return;
   impl_->fl->show();
   SetLegacyTitles(fl_xid(impl_->fl), impl_->caption);
+  SetProgramIcons(fl_xid(impl_->fl), g_program.c_str());
   if (impl_->border == BorderStyle::FixedSingle) {
     // Motif hints: move and close only, so the window manager offers neither
     // minimise nor maximise. (Openbox takes the fixed size from the size hints
@@ -457,7 +458,6 @@ bool OpenDisplay(const char* program) {
   SetDisplayDpi(ResolveDpi(std::getenv(DPI_VARIABLE), resources.c_str()));
   fl_open_display(display);
   Fl_Window::default_xclass(program);  // WM_CLASS names the program, not "FLTK"
-  SetProgramIcons(program);
   XSetIOErrorHandler(OnDisplayLost);
   static std::string plain, bold;  // FLTK keeps the pointers
   const std::string family = JapaneseFamily(nullptr, false);
@@ -507,6 +507,7 @@ void MessageBox(const std::string& text, const std::string& title) {
   box.set_modal();
   box.show();
   SetLegacyTitles(fl_xid(&box), title);
+  SetProgramIcons(fl_xid(&box), g_program.c_str());
   while (box.shown()) Fl::wait();
 }
 
