@@ -200,7 +200,8 @@ class SunkenFrame final : public Fl_Box {
 
 // The surface's own X window. It paints nothing: OpenGL owns its pixels. It holds
 // the keyboard focus at start and is first in the tab order, as a picture box is:
-// Tab leaves it for the next control, arrow keys stop at it and move nothing.
+// the first child that takes the focus, FLTK gives it the focus when the window
+// gains it. Tab leaves it for the next control, arrow keys stop at it and move nothing.
 class SurfaceWindow final : public Fl_Window {
  public:
   SurfaceWindow(int x, int y, int w, int h) : Fl_Window(x, y, w, h) { end(); }
@@ -356,8 +357,6 @@ void Window::Show() {
     XChangeProperty(fl_display, fl_xid(impl_->fl), motif, motif, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), 5);
   }
-  // The first drawing surface has the focus until Tab or a click moves it.
-  if (!impl_->surfaces.empty()) impl_->surfaces.front()->view->take_focus();
   Fl::add_system_handler(WatchState, impl_.get());
   impl_->shown = true;
   impl_->last_state = WindowState::Normal;
