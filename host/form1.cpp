@@ -37,6 +37,8 @@ Form1::~Form1() = default;
 void Form1::Form_Load() {
   if (!Module1::InitOpenGL(Picture1.hDC())) {
     StartFailed = true;
+    // The box is for the user at the desktop; the line, for a terminal or a session log.
+    platform::ReportStartFailure(Module1::InitFailure());
     platform::MessageBox(INIT_FAILED_MESSAGE, definition_.Name);
     window_.Unload();
     return;

@@ -12,6 +12,8 @@ extern HGLRC hRC;
 // context on it and makes it current. True on success: the context is current and
 // reports a GL version.
 bool InitOpenGL(HDC dc);
+// Why the last InitOpenGL failed, in a few plain English words; null after a success.
+const char* InitFailure();
 // Releases the thread's current context, then deletes hRC if there is one.
 void EndOpenGL();
 

@@ -21,7 +21,9 @@ so the light tumbles faster while you drag a thumb.
 The window has a fixed size.]=])
 set(USAGE [=[
 .SS The scroll bars
-At start no bar has the keyboard focus.
+At start the drawing surface has the keyboard focus, and the arrow keys move nothing.
+Tab moves the focus to the bars in order, top to bottom, and back to the surface;
+Shift+Tab goes the other way.
 A click on a bar gives it the focus and also does what the click does:
 .TP
 .B an arrow at either end

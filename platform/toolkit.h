@@ -38,6 +38,10 @@ enum class WindowState { Normal, Minimized, Maximized };
 // always succeeds.
 bool OpenDisplay(const char* program);
 
+// A start that could not bring up OpenGL, on stderr in one line: "<program>: OpenGL
+// could not start on display <name>: <cause>".
+void ReportStartFailure(const char* cause);
+
 // Runs every pending event's handler and expired timer, then returns without waiting.
 void PumpEvents();
 // Waits for and dispatches events until no window is shown.

@@ -59,3 +59,8 @@ BOOL wglDeleteContext(HGLRC context);
 BOOL SwapBuffers(HDC dc);
 
 #endif  // _WIN32
+
+// Why the last call of ChoosePixelFormat, SetPixelFormat, wglCreateContext or
+// wglMakeCurrent failed, as a few plain English words for a one-line report ("no
+// pixel format matches"); null when that call succeeded. Ours on both systems.
+const char* WglLastError();

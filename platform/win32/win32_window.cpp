@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace platform {
@@ -406,8 +408,12 @@ void Timer::Fire(void* self) {
 
 // --- display, pump, message box ------------------------------------------------------
 
+namespace {
+std::string g_program;  // for the start-failure line
+}  // namespace
+
 bool OpenDisplay(const char* program) {
-  (void)program;
+  g_program = program ? program : "";
   // The manifest declares the programs system-dpi-aware, so this is the system's
   // dpi, not a virtualised 96.
   int dpi = 0;
@@ -420,6 +426,21 @@ bool OpenDisplay(const char* program) {
   SetDisplayDpi(dpi);
   RegisterClasses();
   return true;
+}
+
+}  // namespace platform
+
+// The system's WGL keeps no reason of ours for a failed call: the host names the step.
+const char* WglLastError() { return nullptr; }
+
+namespace platform {
+
+void ReportStartFailure(const char* cause) {
+  // Seen when started from a console (or with its output redirected); a program
+  // started from the Start menu has no standard error, and the box says it all.
+  std::fprintf(stderr, "%s: OpenGL could not start: %s\n", g_program.c_str(),
+               cause && *cause ? cause : "no reason was given");
+  std::fflush(stderr);
 }
 
 void PumpEvents() {

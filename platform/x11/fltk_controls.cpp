@@ -6,8 +6,10 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Scrollbar.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <string>
 
 namespace platform {
 namespace {
@@ -17,6 +19,35 @@ constexpr double TROUGH_REPEAT_S = 0.05;
 constexpr int LABEL_FONT_SIZE_AT_96_DPI = 12;    // 9 pt
 
 class BarWidget;
+
+// FLTK's up and down boxes, which the bars' arrows and thumb are drawn with, are two
+// 1-pixel rings; these draw each ring as thick as the desktop's scale asks, the
+// outer one taking the odd pixel, as the drawing surface's sunken border does. The
+// down box comes right after the up box, where fl_down looks for it.
+constexpr Fl_Boxtype SCALED_UP_BOX = FL_FREE_BOXTYPE;
+constexpr int BEVEL_AT_96_DPI = 2;
+
+// fl_frame2 takes one letter of the grey ramp per side of a ring: bottom, right,
+// top, left.
+void DrawBevelBox(const char* outer, const char* inner, int x, int y, int w, int h, Fl_Color c) {
+  const int thickness = ScaledPixels(BEVEL_AT_96_DPI);
+  std::string rings;
+  for (int i = 0; i < (thickness + 1) / 2; ++i) rings += outer;
+  for (int i = 0; i < thickness / 2; ++i) rings += inner;
+  fl_frame2(rings.c_str(), x, y, w, h);
+  fl_color(Fl::draw_box_active() ? c : fl_inactive(c));
+  fl_rectf(x + thickness, y + thickness, w - 2 * thickness, h - 2 * thickness);
+}
+// The rings of FL_UP_BOX and FL_DOWN_BOX.
+void DrawScaledUpBox(int x, int y, int w, int h, Fl_Color c) { DrawBevelBox("AAWW", "MMTT", x, y, w, h, c); }
+void DrawScaledDownBox(int x, int y, int w, int h, Fl_Color c) { DrawBevelBox("WWMM", "PPAA", x, y, w, h, c); }
+
+Fl_Boxtype ScaledUpBox() {
+  const auto t = static_cast<uchar>(ScaledPixels(BEVEL_AT_96_DPI));
+  Fl::set_boxtype(SCALED_UP_BOX, DrawScaledUpBox, t, t, 2 * t, 2 * t);
+  Fl::set_boxtype(fl_down(SCALED_UP_BOX), DrawScaledDownBox, t, t, 2 * t, 2 * t);
+  return SCALED_UP_BOX;
+}
 
 }  // namespace
 
@@ -38,6 +69,7 @@ class BarWidget final : public Fl_Scrollbar {
   BarWidget(ScrollBar::Impl* owner, const PixelRect& r)
       : Fl_Scrollbar(r.x, r.y, r.w, r.h), owner_(owner) {
     type(FL_HORIZONTAL);
+    slider(ScaledUpBox());
     callback(OnCallback, this);
     when(FL_WHEN_CHANGED);
     UpdateThumbSize();
@@ -62,9 +94,10 @@ class BarWidget final : public Fl_Scrollbar {
   int handle(int event) override {
     switch (event) {
       case FL_FOCUS:
-        // Taken by a click or by Tab, never handed out when the window itself gains
-        // the focus: at start the drawing surface has it and arrows move no bar.
-        if (Fl::event() != FL_PUSH && Fl::event() != FL_KEYBOARD) return 0;
+        // Taken by a click or by Tab, or kept when the window gains the focus again;
+        // never handed out afresh when the window gains it: the drawing surface has
+        // it then, and arrows move no bar.
+        if (Fl::event() != FL_PUSH && Fl::event() != FL_KEYBOARD && Fl::focus() != this) return 0;
         redraw();
         return 1;
       case FL_UNFOCUS:

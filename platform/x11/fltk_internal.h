@@ -25,6 +25,11 @@ void AddToWindow(Window& window, Fl_Widget* widget);
 // the machine has none.
 std::string JapaneseFamily(const char* preferred, bool bold);
 
+// Sets the program's icons on a shown top-level window (_NET_WM_ICON), in every
+// size compiled in (platform/program_icons.h); a program with none keeps the
+// desktop's own.
+void SetProgramIcons(unsigned long xid, const char* program);
+
 // The face every label, caption and message of the programs is drawn in; FLTK's
 // Xft drawing has no per-glyph fallback, so it must cover kanji itself.
 constexpr Fl_Font UI_FONT = FL_HELVETICA;

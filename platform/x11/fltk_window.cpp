@@ -198,12 +198,28 @@ class SunkenFrame final : public Fl_Box {
   std::string rings_;
 };
 
-// The surface's own X window. It paints nothing: OpenGL owns its pixels.
+// The surface's own X window. It paints nothing: OpenGL owns its pixels. It holds
+// the keyboard focus at start and is first in the tab order, as a picture box is:
+// the first child that takes the focus, FLTK gives it the focus when the window
+// gains it. Tab leaves it for the next control, arrow keys stop at it and move nothing.
 class SurfaceWindow final : public Fl_Window {
  public:
   SurfaceWindow(int x, int y, int w, int h) : Fl_Window(x, y, w, h) { end(); }
   void draw() override {}
   int handle(int event) override {
+    switch (event) {
+      case FL_FOCUS:
+      case FL_UNFOCUS:
+        return 1;
+      case FL_KEYBOARD: {
+        // Unused, they would otherwise reach the form, which moves the focus on them.
+        const int key = Fl::event_key();
+        if (key == FL_Left || key == FL_Right || key == FL_Up || key == FL_Down) return 1;
+        return 0;
+      }
+      default:
+        break;
+    }
     // The X window was made under the root at load; the first time the form is
     // shown it moves into the form's X window.
     if (event == FL_SHOW && !reparented_ && shown() && window() && window()->shown()) {
@@ -330,6 +346,7 @@ void Window::Show() {
   if (impl_->unloaded) return;
   impl_->fl->show();
   SetLegacyTitles(fl_xid(impl_->fl), impl_->caption);
+  SetProgramIcons(fl_xid(impl_->fl), g_program.c_str());
   if (impl_->border == BorderStyle::FixedSingle) {
     // Motif hints: move and close only, so the window manager offers neither
     // minimise nor maximise. (Openbox takes the fixed size from the size hints
@@ -446,6 +463,12 @@ bool OpenDisplay(const char* program) {
   return true;
 }
 
+void ReportStartFailure(const char* cause) {
+  std::fprintf(stderr, "%s: OpenGL could not start on display %s: %s\n", g_program.c_str(),
+               g_display_name.c_str(), cause && *cause ? cause : "no reason was given");
+  std::fflush(stderr);
+}
+
 void PumpEvents() { Fl::check(); }
 
 void RunUntilNoWindow() {
@@ -478,6 +501,7 @@ void MessageBox(const std::string& text, const std::string& title) {
   box.set_modal();
   box.show();
   SetLegacyTitles(fl_xid(&box), title);
+  SetProgramIcons(fl_xid(&box), g_program.c_str());
   while (box.shown()) Fl::wait();
 }
 

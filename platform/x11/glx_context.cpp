@@ -22,6 +22,14 @@ namespace {
 DeviceContext* g_current_dc = nullptr;
 RenderContext* g_current_rc = nullptr;
 bool g_swapped_since_bind = false;  // the current drawable has presented a frame
+const char* g_last_error = nullptr;  // WglLastError
+
+// Records why a call failed (null when it succeeded) for WglLastError and returns its result.
+template <typename T>
+T Outcome(const char* why, T result) {
+  g_last_error = why;
+  return result;
+}
 
 struct Configs {
   GLXFBConfig* list = nullptr;
@@ -129,10 +137,11 @@ bool Bind(DeviceContext* dc, RenderContext* context) {
 }  // namespace
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
-  if (!dc || !dc->display || !dc->window || !request || !HasGlx(dc->display)) return 0;
+  if (!dc || !dc->display || !dc->window || !request) return Outcome("no drawing surface", 0);
+  if (!HasGlx(dc->display)) return Outcome("no GLX extension on the display", 0);
   VisualID visual = 0;
   int screen = 0;
-  if (!WindowVisual(dc, &visual, &screen)) return 0;
+  if (!WindowVisual(dc, &visual, &screen)) return Outcome("the drawing surface's window is gone", 0);
   Configs configs(dc->display, screen);
   int best = 0;
   long best_distance = LONG_MAX;
@@ -143,49 +152,55 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
       best = i + 1;
     }
   }
-  return best;
+  return Outcome(best == 0 ? "no pixel format matches" : nullptr, best);
 }
 
 BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request) {
-  if (!dc || !dc->display || !dc->window || !request || dc->pixel_format != 0) return 0;
-  if (!HasGlx(dc->display)) return 0;
+  const char* const CANNOT_SET = "the pixel format could not be set";
+  if (!dc || !dc->display || !dc->window || !request || dc->pixel_format != 0) return Outcome(CANNOT_SET, 0);
+  if (!HasGlx(dc->display)) return Outcome("no GLX extension on the display", 0);
   VisualID visual = 0;
   int screen = 0;
-  if (!WindowVisual(dc, &visual, &screen)) return 0;
+  if (!WindowVisual(dc, &visual, &screen)) return Outcome(CANNOT_SET, 0);
   Configs configs(dc->display, screen);
-  if (format < 1 || format > configs.count) return 0;
-  if (static_cast<VisualID>(Attribute(dc->display, configs.list[format - 1], GLX_VISUAL_ID)) != visual) return 0;
+  if (format < 1 || format > configs.count) return Outcome(CANNOT_SET, 0);
+  if (static_cast<VisualID>(Attribute(dc->display, configs.list[format - 1], GLX_VISUAL_ID)) != visual) {
+    return Outcome(CANNOT_SET, 0);
+  }
   dc->pixel_format = format;
-  return 1;
+  return Outcome(nullptr, 1);
 }
 
 HGLRC wglCreateContext(HDC dc) {
-  if (!dc || !dc->display || dc->pixel_format == 0) return nullptr;
+  const char* const CANNOT_MAKE = "the context could not be made";
+  HGLRC none = nullptr;
+  if (!dc || !dc->display || dc->pixel_format == 0) return Outcome(CANNOT_MAKE, none);
   VisualID visual = 0;
   int screen = 0;
-  if (!WindowVisual(dc, &visual, &screen)) return nullptr;
+  if (!WindowVisual(dc, &visual, &screen)) return Outcome(CANNOT_MAKE, none);
   Configs configs(dc->display, screen);
-  if (dc->pixel_format > configs.count) return nullptr;
+  if (dc->pixel_format > configs.count) return Outcome(CANNOT_MAKE, none);
   XErrorTrap trap(dc->display);
   GLXContext context =
       glXCreateNewContext(dc->display, configs.list[dc->pixel_format - 1], GLX_RGBA_TYPE, nullptr, True);
   if (trap.Failed() || !context) {
     if (context) glXDestroyContext(dc->display, context);
-    return nullptr;
+    return Outcome(CANNOT_MAKE, none);
   }
-  return new RenderContext{dc->display, context, configs.list[dc->pixel_format - 1]};
+  return Outcome(nullptr, new RenderContext{dc->display, context, configs.list[dc->pixel_format - 1]});
 }
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
+  const char* const CANNOT_BIND = "the context could not be made current";
   if (!dc && !context) {
     ReleaseCurrent();
-    return 1;
+    return Outcome(nullptr, 1);
   }
   if (!dc || !context || !dc->window || dc->pixel_format == 0 || dc->display != context->display) {
     ReleaseCurrent();  // a failed call leaves no context current
-    return 0;
+    return Outcome(CANNOT_BIND, 0);
   }
-  return Bind(dc, context) ? 1 : 0;
+  return Bind(dc, context) ? Outcome(nullptr, 1) : Outcome(CANNOT_BIND, 0);
 }
 
 BOOL wglDeleteContext(HGLRC context) {
@@ -206,3 +221,5 @@ BOOL SwapBuffers(HDC dc) {
   if (dc == g_current_dc) g_swapped_since_bind = true;
   return 1;
 }
+
+const char* WglLastError() { return g_last_error; }

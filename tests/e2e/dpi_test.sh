@@ -18,6 +18,18 @@ within() {
   local d=$(($1 - $2))
   [ "${d#-}" -le "$3" ]
 }
+# bevel FILE X Y: "INNER OUTER", the rows of an up box's inner (mid-grey) and outer
+# (black) ring at its bottom edge, going down column X from row Y inside the box.
+bevel() {
+  convert "$1" -crop "1x40+$2+$3" +repage -colorspace gray -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*gray(\([0-9]*\)).*/\1/p' |
+    awk '{ if ($1 < 60) outer++; else if (outer) exit; else if ($1 >= 100 && $1 <= 160) inner++ }
+         END { if (NR) print inner + 0, outer + 0 }'
+}
+# The bars' bevels, rings as thick as the drawing surface's border: at 96 dpi the
+# two 1-pixel rings of FLTK's up box, at 144 the outer one takes the odd pixel.
+declare -A BEVEL=([96]="1 1" [144]="1 2" [192]="2 2")
+
 # hint ID WHAT: "W H" of the window's minimum or maximum size hint.
 hint() { xprop -id "$1" WM_NORMAL_HINTS | sed -n "s/.*program specified $2 size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p"; }
 
@@ -66,6 +78,11 @@ run() {
       x=$((6240 * dpi / 1440)) y=$((120 * dpi / 1440)) w=$((2535 * dpi / 1440)) h=$((255 * dpi / 1440 + 1))
       LABEL_INK[$route $dpi]=$(ink "$file" "${w}x${h}+${x}+${y}")
       check "$what: the first label has ink (${LABEL_INK[$route $dpi]})" [ -n "${LABEL_INK[$route $dpi]}" ]
+      # HScroll1(0)'s left arrow lies at 6240, 480 twips, 255 square; its lower bevel,
+      # read down a column a quarter of the way in from its middle row.
+      local got
+      got=$(bevel "$file" $(((6240 + 60) * dpi / 1440)) $(((480 + 128) * dpi / 1440)))
+      check "$what: the left arrow's rings are ${BEVEL[$dpi]} pixels (got: $got)" [ "$got" = "${BEVEL[$dpi]}" ]
       ;;
     kestova4)
       convert "$file" -crop 132x132+0+0 +repage "$KESTOVA_ARTIFACTS/dpi-picture2-$dpi-$route.png"

@@ -57,6 +57,7 @@ if [ -n "$box" ]; then
   press "$box" Return
   wait_exit 5
   check "after OK it exits with status 1" [ "$EXIT_STATUS" = 1 ]
+  stderr_is "the failed start" "kestova1: OpenGL could not start on display $DISPLAY: the context reports no OpenGL version"
 elif [ -n "$main" ]; then
   echo "the main window shows: the indirect renderer must work here"
   sleep 0.5

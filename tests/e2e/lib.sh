@@ -276,6 +276,16 @@ no_stderr() {
   fi
 }
 
+# stderr_is WHAT LINE: passes when the program wrote exactly that one line on stderr.
+stderr_is() {
+  if [ "$(cat "$PROGRAM_ERR")" = "$2" ] && [ "$(wc -l <"$PROGRAM_ERR")" = 1 ]; then
+    pass "$1: stderr is the one line \"$2\""
+  else
+    fail "$1: stderr is the one line \"$2\""
+    head -n 50 "$PROGRAM_ERR" >&2
+  fi
+}
+
 # check_close_button NAME: starts the program afresh and checks that it runs until
 # its close button, which then ends it with status 0.
 check_close_button() {

@@ -1,4 +1,4 @@
-# Start-up without OpenGL (a server without GLX) and without any display.
+# Start-up without OpenGL (a server without GLX): the box, and one line on stderr.
 . "$KESTOVA_E2E_LIB"
 PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
 
@@ -12,7 +12,7 @@ for name in $PROGRAMS; do
     click_ok "$B"
     wait_exit 5
     check "$name: after OK it exits with status 1" [ "$EXIT_STATUS" = 1 ]
-    no_stderr "$name, failure box"
+    stderr_is "$name, failure box" "$name: OpenGL could not start on display $DISPLAY: no GLX extension on the display"
   fi
 done
 finish

@@ -92,6 +92,12 @@ xdotool windowminimize "$W"
 eventually "minimised: the window manager has it iconic" bash -c "xprop -id $W WM_STATE | grep -q 'window state: Iconic'"
 sleep 0.3
 check "minimised: the program goes on running" child_running "$PROGRAM_PID"
+# How it ended tells an orderly exit (0) from a signal (128 and above).
+if ! child_running "$PROGRAM_PID"; then
+  wait "$PROGRAM_PID"
+  echo "  it had ended with status $?" >&2
+  PROGRAM_PID=  # collected: its number may belong to another process now
+fi
 wmctrl -i -a "$W"
 eventually "restored: the window is back" bash -c "xprop -id $W WM_STATE | grep -q 'window state: Normal'"
 eventually "restored: the surface covers the client area" surface_fills "$W"

@@ -87,6 +87,22 @@ TEST(Minimise, NoResizeOfPicture1AndNoFrameWhileMinimisedThenItDrawsAgain) {
       << "no frame after the restore";
   EXPECT_EQ(form.Picture1.Width(), 500);
   EXPECT_EQ(form.Picture1.Height(), 350);
+
+  // Round after round, neither minimising nor restoring ends the program: nothing
+  // unloads the window or asks the loop to end, and the window stays on the server.
+  for (int round = 1; round <= 10; ++round) {
+    SCOPED_TRACE(round);
+    XIconifyWindow(display, top, DefaultScreen(display));
+    ASSERT_TRUE(PumpUntil([&] { return WmState(display, top) == IconicState; })) << "never minimised";
+    EXPECT_FALSE(form.Window().Unloaded());
+    EXPECT_FALSE(form.EndRequested);
+    XMapWindow(display, top);
+    ASSERT_TRUE(PumpUntil([&] { return WmState(display, top) == NormalState; })) << "never restored";
+    EXPECT_FALSE(form.Window().Unloaded());
+    EXPECT_FALSE(form.EndRequested);
+    XWindowAttributes attributes;
+    ASSERT_NE(XGetWindowAttributes(display, top, &attributes), 0) << "the window is gone";
+  }
   form.Window().Unload();
 }
 

@@ -18,21 +18,28 @@ struct InitCase {
   bool result;
   Calls calls;
   bool context_kept;
+  const char* failure;  // InitFailure() after it: the failing step's own reason
 };
 
 TEST(InitOpenGL, StopsAtTheFirstFailingStep) {
   const Calls all = {"ChoosePixelFormat", "SetPixelFormat", "wglCreateContext", "wglMakeCurrent",
                      "glGetString(GL_VERSION)"};
   const InitCase cases[] = {
-      {"success", {}, true, all, true},
-      {"no pixel format offered", {0, 1, false, 1}, false, {"ChoosePixelFormat"}, false},
-      {"format cannot be set", {3, 0, false, 1}, false, {"ChoosePixelFormat", "SetPixelFormat"}, false},
-      {"no context", {3, 1, true, 1}, false, {"ChoosePixelFormat", "SetPixelFormat", "wglCreateContext"}, false},
+      {"success", {}, true, all, true, nullptr},
+      {"no pixel format offered", {0, 1, false, 1}, false, {"ChoosePixelFormat"}, false, "fake: no format chosen"},
+      {"format cannot be set", {3, 0, false, 1}, false, {"ChoosePixelFormat", "SetPixelFormat"}, false,
+       "fake: format not set"},
+      {"no context", {3, 1, true, 1}, false, {"ChoosePixelFormat", "SetPixelFormat", "wglCreateContext"}, false,
+       "fake: no context made"},
       {"context cannot be made current", {3, 1, false, 0}, false,
-       {"ChoosePixelFormat", "SetPixelFormat", "wglCreateContext", "wglMakeCurrent"}, true},
+       {"ChoosePixelFormat", "SetPixelFormat", "wglCreateContext", "wglMakeCurrent"}, true,
+       "fake: not made current"},
       // Current, yet it cannot render: a broken indirect renderer reports no version.
-      {"context reports no version", {3, 1, false, 1, nullptr}, false, all, true},
-      {"context reports an empty version", {3, 1, false, 1, ""}, false, all, true},
+      {"context reports no version", {3, 1, false, 1, nullptr}, false, all, true,
+       "the context reports no OpenGL version"},
+      {"context reports an empty version", {3, 1, false, 1, ""}, false, all, true,
+       "the context reports no OpenGL version"},
+      {"a success after a failure leaves no reason", {}, true, all, true, nullptr},
   };
   for (const InitCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -42,6 +49,12 @@ TEST(InitOpenGL, StopsAtTheFirstFailingStep) {
     EXPECT_EQ(Module1::InitOpenGL(nullptr), c.result);
     EXPECT_EQ(fakewgl::log().calls, c.calls);
     EXPECT_EQ(Module1::hRC != nullptr, c.context_kept);
+    if (c.failure) {
+      ASSERT_NE(Module1::InitFailure(), nullptr);
+      EXPECT_STREQ(Module1::InitFailure(), c.failure);
+    } else {
+      EXPECT_EQ(Module1::InitFailure(), nullptr);
+    }
     Module1::EndOpenGL();
   }
 }

@@ -30,13 +30,60 @@ wmctrl -i -r "$W" -b add,maximized_vert,maximized_horz
 sleep 0.5
 check "maximising leaves the size as it is" [ "$(client_size "$W")" = "600 404" ]
 
-# At start no bar has the focus, so arrow keys and Home move nothing, even with
+# At start Picture1 has the focus, so arrow keys and Home move no bar, even with
 # the window focused (a diffuse bar at 255 would go to 0 on Home).
 start=$(shot "$W" kestova3-start)
 press_real "$W" Left Left Home
 sleep 0.3
 keys=$(shot "$W" kestova3-keys-at-start)
 check "arrow keys at start leave the labels alone" same "$(crop "$start" 169x330+416+0 p0)" "$(crop "$keys" 169x330+416+0 p1)"
+
+# Tab order: Picture1, which has the focus at start, then the bars in index order,
+# and round again. The bar with the focus draws its focus ring, so its strip differs
+# from the start exactly while it has the focus (no value moves here).
+bar_crop() { echo "169x17+$BAR_X+$(( $(bar_y "$1") - 8 ))"; }
+focused_bars() {  # focused_bars: the bars whose strip differs from the start, now
+  local now i out=
+  now=$(shot "$W" kestova3-focus) || { echo "no screenshot"; return; }
+  for i in 0 1 2 3 4 5 6 7 8; do
+    differ "$(crop "$start" "$(bar_crop $i)" focus-a$i)" "$(crop "$now" "$(bar_crop $i)" focus-b$i)" && out+="$i "
+  done
+  echo "${out% }"
+}
+for i in 0 1 2 3 4 5 6 7 8; do
+  press_real "$W" Tab
+  sleep 0.2
+  got=$(focused_bars)
+  check "Tab number $((i + 1)) gives the focus to HScroll1($i) alone (got: $got)" [ "$got" = "$i" ]
+done
+press_real "$W" Tab
+sleep 0.2
+got=$(focused_bars)
+check "Tab after the last bar goes back to Picture1 (got: $got)" [ -z "$got" ]
+press_real "$W" shift+Tab
+sleep 0.2
+got=$(focused_bars)
+check "Shift+Tab from Picture1 goes to the last bar (got: $got)" [ "$got" = 8 ]
+press_real "$W" shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab
+sleep 0.2
+got=$(focused_bars)
+check "Shift+Tab walks back through the bars to HScroll1(0) (got: $got)" [ "$got" = 0 ]
+press_real "$W" shift+Tab
+sleep 0.2
+got=$(focused_bars)
+check "and once more to Picture1 (got: $got)" [ -z "$got" ]
+press_real "$W" Left Left Home
+sleep 0.3
+keys=$(shot "$W" kestova3-keys-on-picture1)
+check "arrow keys with the focus back on Picture1 leave the labels alone" \
+  same "$(crop "$start" 169x330+416+0 p2)" "$(crop "$keys" 169x330+416+0 p3)"
+# From Picture1, Tab then Left, Left takes the diffuse red to 253;
+# End puts it back.
+press_real "$W" Tab Left Left
+sleep 0.3
+keys=$(shot "$W" kestova3-tab-left)
+check "Tab then Left, Left rewrites the diffuse label" differ "$(crop "$start" "$(label_crop 0)" l0t)" "$(crop "$keys" "$(label_crop 0)" l0u)"
+press_real "$W" End
 
 # Diffuse and specular to 0 with the keyboard: a click on the thumb gives the bar
 # the focus without moving it, Home sends it to 0.

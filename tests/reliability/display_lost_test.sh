@@ -1,5 +1,6 @@
 # The X server dies under a program: the program must notice at once and exit on
-# its own with a non-zero status and one line on stderr; no core dump, no hang, no
+# its own with a non-zero status and one line on stderr (after the failed start's own
+# line, under the failure box); no core dump, no hang, no
 # process left behind. Each case kills a server of its own: by SIGKILL (the
 # connection just drops) and by SIGTERM (the server shuts down in order) while the
 # program animates, by SIGKILL while it is being resized (frames drawn from the
@@ -78,10 +79,13 @@ lose_server() {
   check "$what: exits on its own within two seconds (status $EXIT_STATUS)" [ "$EXIT_STATUS" != timeout ]
   # 128 and above: ended by a signal (a crash, an abort, a core dump).
   check "$what: a non-zero status of its own" bash -c "[ '$EXIT_STATUS' != timeout ] && [ '$EXIT_STATUS' -gt 0 ] && [ '$EXIT_STATUS' -lt 128 ]"
-  check "$what: exactly one line on stderr" [ "$(wc -l <"$PROGRAM_ERR")" = 1 ]
-  check "$what: the line names the program and the display" \
-    [ "$(cat "$PROGRAM_ERR")" = "$name: lost the connection to display $display" ]
-  [ "$(wc -l <"$PROGRAM_ERR")" = 1 ] || head -n 20 "$PROGRAM_ERR" >&2
+  # Under the failure box the failed start has said why first, on a line of its own.
+  local want="$name: lost the connection to display $display"
+  [ "$case" = "failure box" ] &&
+    want="$name: OpenGL could not start on display $display: no GLX extension on the display"$'\n'"$want"
+  check "$what: exactly $(echo "$want" | wc -l) line(s) on stderr" [ "$(wc -l <"$PROGRAM_ERR")" = "$(echo "$want" | wc -l)" ]
+  check "$what: stderr names the program, the display and what happened" [ "$(cat "$PROGRAM_ERR")" = "$want" ]
+  [ "$(cat "$PROGRAM_ERR")" = "$want" ] || head -n 20 "$PROGRAM_ERR" >&2
   check "$what: no core dump" [ -z "$(ls "$work" | grep -i core)" ]
   [ -n "$storm" ] && wait "$storm" 2>/dev/null
   end_case

@@ -53,7 +53,7 @@ else
     click_ok "$B"
     wait_exit 5
     check "$name: OK ends it with status 1 (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 1 ]
-    no_stderr "$name"
+    stderr_is "$name" "$name: OpenGL could not start on display $DISPLAY: no GLX extension on the display"
   done
 fi
 finish

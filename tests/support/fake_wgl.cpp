@@ -14,6 +14,7 @@ namespace fakewgl {
 namespace {
 Script g_script;
 Log g_log;
+const char* g_last_error = nullptr;
 RenderContext g_context{1};
 }  // namespace
 
@@ -22,6 +23,14 @@ Log& log() { return g_log; }
 void Reset() {
   g_script = Script{};
   g_log = Log{};
+  g_last_error = nullptr;
+}
+
+// Each call's own reason when it fails, so a test can tell whose reason came through.
+template <typename T>
+T Result(T result, bool ok, const char* why) {
+  g_last_error = ok ? nullptr : why;
+  return result;
 }
 
 }  // namespace fakewgl
@@ -33,7 +42,7 @@ int ChoosePixelFormat(HDC, const PIXELFORMATDESCRIPTOR* request) {
   log().calls.push_back("ChoosePixelFormat");
   log().requests.push_back(*request);
   log().request_addresses.push_back(request);
-  return script().choose_result;
+  return fakewgl::Result(script().choose_result, script().choose_result != 0, "fake: no format chosen");
 }
 
 BOOL SetPixelFormat(HDC, int format, const PIXELFORMATDESCRIPTOR* request) {
@@ -41,19 +50,22 @@ BOOL SetPixelFormat(HDC, int format, const PIXELFORMATDESCRIPTOR* request) {
   log().requests.push_back(*request);
   log().request_addresses.push_back(request);
   log().set_format = format;
-  return script().set_result;
+  return fakewgl::Result(script().set_result, script().set_result != 0, "fake: format not set");
 }
 
 HGLRC wglCreateContext(HDC) {
   log().calls.push_back("wglCreateContext");
   log().created = script().create_fails ? nullptr : reinterpret_cast<HGLRC>(&fakewgl::g_context);
-  return log().created;
+  return fakewgl::Result(log().created, !script().create_fails, "fake: no context made");
 }
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
   log().calls.push_back(dc == nullptr && context == nullptr ? "wglMakeCurrent(null)" : "wglMakeCurrent");
-  return dc == nullptr && context == nullptr ? 1 : script().make_current_result;
+  const BOOL result = dc == nullptr && context == nullptr ? 1 : script().make_current_result;
+  return fakewgl::Result(result, result != 0, "fake: not made current");
 }
+
+const char* WglLastError() { return fakewgl::g_last_error; }
 
 BOOL wglDeleteContext(HGLRC context) {
   log().calls.push_back("wglDeleteContext");
