@@ -18,7 +18,7 @@ foreach(png IN LISTS pngs)
 endforeach()
 file(WRITE "${OUTPUT}.tmp"
 "// Generated from ${ICONS} at build time; do not edit.
-#include \"platform/program_icons.h\"
+#include \"platform/x11/program_icons.h\"
 
 namespace platform {
 namespace {

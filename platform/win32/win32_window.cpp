@@ -428,13 +428,6 @@ bool OpenDisplay(const char* program) {
   return true;
 }
 
-}  // namespace platform
-
-// The system's WGL keeps no reason of ours for a failed call: the host names the step.
-const char* WglLastError() { return nullptr; }
-
-namespace platform {
-
 void ReportStartFailure(const char* cause) {
   // Seen when started from a console (or with its output redirected); a program
   // started from the Start menu has no standard error, and the box says it all.

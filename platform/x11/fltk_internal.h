@@ -26,7 +26,7 @@ void AddToWindow(Window& window, Fl_Widget* widget);
 std::string JapaneseFamily(const char* preferred, bool bold);
 
 // Sets the program's icons on a shown top-level window (_NET_WM_ICON), in every
-// size compiled in (platform/program_icons.h); a program with none keeps the
+// size compiled in (platform/x11/program_icons.h); a program with none keeps the
 // desktop's own.
 void SetProgramIcons(unsigned long xid, const char* program);
 

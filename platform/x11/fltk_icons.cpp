@@ -46,8 +46,8 @@ void* RemapBlock(void* data, std::size_t size) {
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-#include "platform/fltk_internal.h"
-#include "platform/program_icons.h"
+#include "platform/x11/fltk_internal.h"
+#include "platform/x11/program_icons.h"
 
 #include <FL/x.H>
 #include <X11/Xatom.h>
