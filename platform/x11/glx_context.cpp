@@ -109,8 +109,9 @@ bool Bind(DeviceContext* dc, RenderContext* context);
 // the resize that showing the window raises) would fill only the old size; a
 // fresh drawable is sized anew. After a swap Mesa follows the resize itself: the
 // programs draw whole frames, each ending in a swap, so nothing has drawn at the
-// old size since. Mesa does not always free a destroyed drawable's buffers (a
-// resize storm kept hundreds of megabytes), so a fresh one is made only when needed.
+// old size since. A fresh drawable costs a GLX window and Mesa's buffers for it (a
+// soak's hundreds of resizes add a few megabytes that way, which the allocator
+// keeps), so one is made only when needed.
 void Rebind(DeviceContext* dc) {
   if (g_current_dc == dc && !g_swapped_since_bind) Bind(dc, g_current_rc);
 }
