@@ -113,12 +113,12 @@ extern "C" int __libc_start_main(Main main, int argc, char** argv, void (*init)(
 // Wraps a C function: the real one, found once, run inside a phase. The parameter
 // lists and argument lists are pasted whole, parentheses included.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define KESTOVA_WRAP(phase, result, name, params, args)           \
-  extern "C" result name params {                                 \
-    using Real = result(*) params;                                \
-    static const Real real = Next<Real>(#name);                   \
-    InPhase in(StartupPhase::phase);                              \
-    return real args;                                             \
+#define KESTOVA_WRAP(phase, result, name, params, args) \
+  extern "C" result name params {                       \
+    using Real = result(*) params;                      \
+    static const Real real = Next<Real>(#name);         \
+    InPhase in(StartupPhase::phase);                    \
+    return real args;                                   \
   }
 // NOLINTEND(bugprone-macro-parentheses)
 
@@ -150,8 +150,8 @@ KESTOVA_WRAP(Fonts, FcPattern*, XftFontMatch,
 
 // The windows and the drawing surface: made, shown, moved into the form.
 KESTOVA_WRAP(Window, Window, XCreateWindow,
-             (Display * display, Window parent, int x, int y, unsigned w, unsigned h, unsigned border,
-              int depth, unsigned klass, Visual* visual, unsigned long mask, XSetWindowAttributes* attributes),
+             (Display * display, Window parent, int x, int y, unsigned w, unsigned h, unsigned border, int depth,
+              unsigned klass, Visual* visual, unsigned long mask, XSetWindowAttributes* attributes),
              (display, parent, x, y, w, h, border, depth, klass, visual, mask, attributes))
 KESTOVA_WRAP(Window, int, XMapWindow, (Display * display, Window window), (display, window))
 KESTOVA_WRAP(Window, int, XReparentWindow, (Display * display, Window window, Window parent, int x, int y),

@@ -56,9 +56,10 @@ int main(int argc, char** argv) {
   Results results;
   if (!RunBenchmarks(argc, argv, results)) return 2;
   if (!results.Has(floor) || !results.Has(frame)) return 1;
-  const std::string size = std::to_string(g_form->Picture1.ScaleWidth()) + "x" +
-                           std::to_string(g_form->Picture1.ScaleHeight());
-  WriteRow(std::string("Frame: ") + program->name + " DrawFrame at " + size + " vs clear and swap", Ratio(results.Median(frame), results.Median(floor)),
+  const std::string size =
+      std::to_string(g_form->Picture1.ScaleWidth()) + "x" + std::to_string(g_form->Picture1.ScaleHeight());
+  WriteRow(std::string("Frame: ") + program->name + " DrawFrame at " + size + " vs clear and swap",
+           Ratio(results.Median(frame), results.Median(floor)),
            "frame " + Duration(results.Median(frame)) + ", floor " + Duration(results.Median(floor)));
   return 0;
 }

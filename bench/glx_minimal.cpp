@@ -52,9 +52,9 @@ int main(int argc, char** argv) {
   XSetWindowAttributes set{};
   set.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
   set.event_mask = ExposureMask;
-  const ::Window window = XCreateWindow(display, root, 0, 0, static_cast<unsigned>(width),
-                                        static_cast<unsigned>(height), 0, visual->depth, InputOutput,
-                                        visual->visual, CWColormap | CWEventMask, &set);
+  const ::Window window =
+      XCreateWindow(display, root, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                    visual->depth, InputOutput, visual->visual, CWColormap | CWEventMask, &set);
   XFree(visual);
   XStoreName(display, window, "kestova_glx_minimal");
   XMapWindow(display, window);

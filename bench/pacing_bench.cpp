@@ -110,7 +110,9 @@ int main(int argc, char** argv) {
   if (!OpenLiveDisplay("kestova_bench")) return 1;
   for (const Program& p : Programs())
     benchmark::RegisterBenchmark((std::string("pacing/") + p.name).c_str(), BM_Pacing, &p)
-        ->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
   Results results;
   if (!RunBenchmarks(argc, argv, results)) return 2;
   const double interval = static_cast<double>(FRAME_INTERVAL_MS);

@@ -46,15 +46,9 @@ void BM_Spheres(benchmark::State& state, Geometry how) {
 
 void DrawSphere(std::int32_t div1, std::int32_t div2) {
   switch (g_geometry) {
-    case Geometry::Scene:
-      SceneDrawSphere(div1, div2);
-      break;
-    case Geometry::Glut:
-      glutSolidSphere(1.0, div1, div2);
-      break;
-    case Geometry::List:
-      glCallList(g_sphere_list);
-      break;
+    case Geometry::Scene: SceneDrawSphere(div1, div2); break;
+    case Geometry::Glut: glutSolidSphere(1.0, div1, div2); break;
+    case Geometry::List: glCallList(g_sphere_list); break;
   }
 }
 
@@ -80,11 +74,14 @@ int main(int argc, char** argv) {
   // Wall time: llvmpipe rasterizes on threads of its own.
   benchmark::RegisterBenchmark("spheres/floor", BM_Floor)->Unit(benchmark::kMicrosecond)->UseRealTime();
   benchmark::RegisterBenchmark("spheres/DrawSphere", BM_Spheres, Geometry::Scene)
-      ->Unit(benchmark::kMicrosecond)->UseRealTime();
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("spheres/glutSolidSphere", BM_Spheres, Geometry::Glut)
-      ->Unit(benchmark::kMicrosecond)->UseRealTime();
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
   benchmark::RegisterBenchmark("spheres/display_list", BM_Spheres, Geometry::List)
-      ->Unit(benchmark::kMicrosecond)->UseRealTime();
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
 
   Results results;
   if (!RunBenchmarks(argc, argv, results)) return 2;

@@ -72,8 +72,7 @@ int main(int argc, char** argv) {
   const double compute = results.Median("sphere_cpu/DrawSphere");
   const double replay = results.Median("sphere_cpu/table");
   if (compute <= 0 || replay <= 0) return 1;
-  WriteRow("Sphere CPU: DrawSphere(40, 40) into a null GL vs the same calls from a table",
-           Ratio(compute, replay),
+  WriteRow("Sphere CPU: DrawSphere(40, 40) into a null GL vs the same calls from a table", Ratio(compute, replay),
            Duration(compute / VERTICES) + " a vertex, table " + Duration(replay / VERTICES) + " a vertex");
   return 0;
 }

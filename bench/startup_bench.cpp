@@ -43,8 +43,8 @@ std::int64_t MonotonicNs() {
 }
 
 // One start's phases in seconds, in the order of the breakdown's columns.
-constexpr const char* PHASE_NAMES[] = {"to main", "display", "fonts", "window", "context",
-                                       "set-up", "1st swap", "to screen", "other", "total"};
+constexpr const char* PHASE_NAMES[] = {"to main", "display",  "fonts",     "window", "context",
+                                       "set-up",  "1st swap", "to screen", "other",  "total"};
 constexpr int PHASES = sizeof PHASE_NAMES / sizeof PHASE_NAMES[0];
 using Phases = std::vector<double>;
 
@@ -55,7 +55,8 @@ Phases PhasesOf(const StartupTrace& trace, std::int64_t start) {
   const double total = static_cast<double>(trace.shown - start) * 1e-9;
   const double to_main = trace.main_entered ? static_cast<double>(trace.main_entered - start) * 1e-9 : 0;
   Phases p = {to_main};
-  for (int i = 0; i < static_cast<int>(StartupPhase::Count); ++i) p.push_back(static_cast<double>(trace.phase_ns[i]) * 1e-9);
+  for (int i = 0; i < static_cast<int>(StartupPhase::Count); ++i)
+    p.push_back(static_cast<double>(trace.phase_ns[i]) * 1e-9);
   // the order of StartupPhase: display, fonts, window, context, first swap
   const double first_swap = p.back();
   p.pop_back();
@@ -182,16 +183,20 @@ int main(int argc, char** argv) {
     const std::string program_name = std::string("startup/") + p.name;
     benchmark::RegisterBenchmark(program_name.c_str(), BM_Startup, program_name,
                                  std::vector<std::string>{std::string(KESTOVA_PROGRAM_DIR) + "/" + p.name})
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     const std::string size = ClientSize(p);
     if (std::find(sizes.begin(), sizes.end(), size) != sizes.end()) continue;
     sizes.push_back(size);
     const platform::PixelRect client = platform::ToPixels(p.make().ClientArea);
     const std::string minimal_name = "startup/glx_minimal_" + size;
-    benchmark::RegisterBenchmark(minimal_name.c_str(), BM_Startup, minimal_name,
-                                 std::vector<std::string>{KESTOVA_GLX_MINIMAL, std::to_string(client.w),
-                                                          std::to_string(client.h)})
-        ->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        minimal_name.c_str(), BM_Startup, minimal_name,
+        std::vector<std::string>{KESTOVA_GLX_MINIMAL, std::to_string(client.w), std::to_string(client.h)})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
   }
   Results results;
   if (!RunBenchmarks(argc, argv, results)) return 2;

@@ -1,9 +1,9 @@
 // LiveWindow: a real window and context, without the test framework.
 #include "harness/live_window.h"
 
-#include "platform/x11/device_context.h"
 #include "platform/toolkit.h"
 #include "platform/wgl.h"
+#include "platform/x11/device_context.h"
 
 #include <GL/gl.h>
 #include <X11/Xutil.h>

@@ -15,8 +15,7 @@ using HANDLE = void*;
 using COLORREF = DWORD;  // 0x00BBGGRR: red in the low byte
 
 constexpr COLORREF RGB(BYTE red, BYTE green, BYTE blue) {
-  return static_cast<COLORREF>(red) | static_cast<COLORREF>(green) << 8 |
-         static_cast<COLORREF>(blue) << 16;
+  return static_cast<COLORREF>(red) | static_cast<COLORREF>(green) << 8 | static_cast<COLORREF>(blue) << 16;
 }
 
 // The bitmap header, laid out field for field as the platform publishes it.
@@ -60,16 +59,15 @@ HDC CreateCompatibleDC(HDC reference);
 // Its pixel memory is zeroed, rows padded to whole 32-bit words; *bits receives its
 // address. Null (and *bits null) when the header is unusable or a file mapping is
 // asked for: sections here live in process memory only.
-HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits,
-                         HANDLE section, DWORD offset);
+HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section, DWORD offset);
 // Selects a bitmap into a memory context and returns the one it replaces; null when
 // either handle is not live or the bitmap is selected into another context.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
 // SRCCOPY only. The destination is a memory context holding a 16-, 24- or 32-bit
 // section; the source a memory context or a picture holder's context. The copy is
 // clipped to both bitmaps. Non-zero on success.
-BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x,
-            int source_y, DWORD rop);
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+            DWORD rop);
 // Deletes a bitmap that no context holds. Non-zero on success.
 BOOL DeleteObject(HGDIOBJ object);
 // Deletes a memory context and its initial bitmap; a bitmap still selected into it

@@ -99,7 +99,7 @@ class DrawingSurface {
   DrawingSurface& operator=(const DrawingSurface&) = delete;
 
   HDC hDC() const;
-  int Width() const;   // outer size in pixels, border included
+  int Width() const;  // outer size in pixels, border included
   int Height() const;
   void SetWidth(int pixels);
   void SetHeight(int pixels);

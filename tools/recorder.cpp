@@ -1,8 +1,8 @@
 // kestova_record NAME FILE: draws a program's frames in order by frame number in its
 // real window and writes them as a looping animated WebP, for the guide pages.
 #include "harness/live_window.h"
-#include "platform/x11/device_context.h"
 #include "platform/toolkit.h"
+#include "platform/x11/device_context.h"
 #include "samples/cube3d/cube3d_scene.h"
 #include "samples/draw2d/draw2d_scene.h"
 #include "samples/lighting/lighting_scene.h"

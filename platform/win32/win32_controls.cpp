@@ -68,11 +68,8 @@ struct ScrollBar::Impl {
         if (moved && owner->Change) owner->Change();
         break;
       }
-      case SB_ENDSCROLL:
-        dragging = false;
-        break;
-      default:
-        break;
+      case SB_ENDSCROLL: dragging = false; break;
+      default: break;
     }
   }
 };
@@ -85,9 +82,8 @@ void OnScrollBarMessage(HWND bar, int code) {
 ScrollBar::ScrollBar(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
   impl_->owner = this;
   const PixelRect r = ToPixels(rect);
-  impl_->hwnd = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ,
-                                r.x, r.y, r.w, r.h, FormHandle(parent), nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+  impl_->hwnd = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ, r.x, r.y, r.w,
+                                r.h, FormHandle(parent), nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(impl_->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl_.get()));
   impl_->Show();
   AddTabStop(parent, impl_->hwnd);
@@ -123,9 +119,8 @@ struct Label::Impl {
 Label::Label(Window& parent, const TwipsRect& rect, const std::string& text) : impl_(new Impl) {
   const PixelRect r = ToPixels(rect);
   // No prefix: an & in the text is drawn as it is, not as an underlined shortcut.
-  impl_->hwnd = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX,
-                                r.x, r.y, r.w, r.h, FormHandle(parent), nullptr,
-                                GetModuleHandleW(nullptr), nullptr);
+  impl_->hwnd = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, r.x, r.y, r.w,
+                                r.h, FormHandle(parent), nullptr, GetModuleHandleW(nullptr), nullptr);
   SendMessageW(impl_->hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(UiFont()), FALSE);
   SetCaption(text);
 }

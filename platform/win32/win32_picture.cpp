@@ -35,8 +35,7 @@ void RegisterPictureClass() {
 // A packed bitmap file's header fields, read byte by byte (the file may sit at any
 // address).
 std::uint32_t Le32(const unsigned char* p) {
-  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 |
-         std::uint32_t{p[3]} << 24;
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;
 }
 
 }  // namespace
@@ -77,8 +76,7 @@ struct PictureHolder::Impl {
   }
 
   void Fit() {
-    SetWindowPos(hwnd, HWND_TOP, 0, 0, inner_w + 2 * BORDER, inner_h + 2 * BORDER,
-                 SWP_NOMOVE | SWP_NOACTIVATE);
+    SetWindowPos(hwnd, HWND_TOP, 0, 0, inner_w + 2 * BORDER, inner_h + 2 * BORDER, SWP_NOMOVE | SWP_NOACTIVATE);
     InvalidateRect(hwnd, nullptr, FALSE);
   }
 };
@@ -102,9 +100,8 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
 PictureHolder::PictureHolder(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
   RegisterPictureClass();
   const PixelRect r = ToPixels(rect);
-  impl_->hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, PICTURE_CLASS, L"",
-                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.x, r.y, r.w, r.h,
-                                FormHandle(parent), nullptr, GetModuleHandleW(nullptr), nullptr);
+  impl_->hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, PICTURE_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.x,
+                                r.y, r.w, r.h, FormHandle(parent), nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(impl_->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(impl_.get()));
   // Above a drawing surface made before it.
   SetWindowPos(impl_->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -124,15 +121,13 @@ PictureHolder::~PictureHolder() {
 bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
   // A bitmap file: its 14-byte file header, then a BITMAPINFO, then the pixels.
   constexpr std::size_t FILE_HEADER = 14;
-  if (file == nullptr || size < FILE_HEADER + sizeof(BITMAPINFOHEADER) || file[0] != 'B' ||
-      file[1] != 'M')
+  if (file == nullptr || size < FILE_HEADER + sizeof(BITMAPINFOHEADER) || file[0] != 'B' || file[1] != 'M')
     return false;
   const std::uint32_t bits_at = Le32(file + 10);
   BITMAPINFOHEADER header{};
   std::memcpy(&header, file + FILE_HEADER, sizeof header);
-  if (header.biSize < sizeof header || header.biWidth <= 0 || header.biHeight == 0 ||
-      header.biWidth > 32768 || std::abs(header.biHeight) > 32768 ||
-      header.biCompression != BI_RGB || bits_at >= size)
+  if (header.biSize < sizeof header || header.biWidth <= 0 || header.biHeight == 0 || header.biWidth > 32768 ||
+      std::abs(header.biHeight) > 32768 || header.biCompression != BI_RGB || bits_at >= size)
     return false;
   const int w = header.biWidth, h = std::abs(header.biHeight);
   const std::size_t stride = (static_cast<std::size_t>(w) * header.biBitCount + 31) / 32 * 4;
@@ -140,9 +135,8 @@ bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
   if (!impl_->MakeImage(w, h)) return false;
   // The header and colour table are copied out: the file need not be aligned.
   std::vector<unsigned char> info(file + FILE_HEADER, file + bits_at);
-  SetDIBitsToDevice(impl_->dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0,
-                    static_cast<UINT>(h), file + bits_at,
-                    reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
+  SetDIBitsToDevice(impl_->dc, 0, 0, static_cast<DWORD>(w), static_cast<DWORD>(h), 0, 0, 0, static_cast<UINT>(h),
+                    file + bits_at, reinterpret_cast<const BITMAPINFO*>(info.data()), DIB_RGB_COLORS);
   impl_->Fit();
   return true;
 }
@@ -150,9 +144,9 @@ bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
 void PictureHolder::SetFont(const std::string& face, float points, bool bold) {
   if (impl_->font) DeleteObject(impl_->font);
   impl_->font_px = static_cast<int>(std::lround(points * PIXELS_PER_INCH / POINTS_PER_INCH));
-  impl_->font = CreateFontW(-impl_->font_px, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE,
-                            FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                            DEFAULT_QUALITY, DEFAULT_PITCH, Widen(face).c_str());
+  impl_->font =
+      CreateFontW(-impl_->font_px, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Widen(face).c_str());
   impl_->family.clear();
   if (!impl_->font) return;
   SelectObject(impl_->dc, impl_->font);
@@ -175,9 +169,8 @@ void PictureHolder::Print(const std::string& utf8) {
   SetTextColor(dc, impl_->fore_color);
   SetBkMode(dc, TRANSPARENT);
   const std::wstring text = Widen(utf8);
-  TextOutW(dc, static_cast<int>(std::lround(impl_->current_x)),
-           static_cast<int>(std::lround(impl_->current_y)), text.c_str(),
-           static_cast<int>(text.size()));
+  TextOutW(dc, static_cast<int>(std::lround(impl_->current_x)), static_cast<int>(std::lround(impl_->current_y)),
+           text.c_str(), static_cast<int>(text.size()));
   GdiFlush();
   TEXTMETRICW metrics{};
   GetTextMetricsW(dc, &metrics);

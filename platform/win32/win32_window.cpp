@@ -13,8 +13,7 @@
 namespace platform {
 
 PixelRect ToPixels(const TwipsRect& t) {
-  return {TwipsToPixels(t.Left), TwipsToPixels(t.Top), TwipsToPixels(t.Width),
-          TwipsToPixels(t.Height)};
+  return {TwipsToPixels(t.Left), TwipsToPixels(t.Top), TwipsToPixels(t.Width), TwipsToPixels(t.Height)};
 }
 
 namespace {
@@ -27,8 +26,7 @@ const wchar_t* const UI_FACE = L"MS UI Gothic";
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
 std::int16_t ModifierMask() {
-  return static_cast<std::int16_t>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) |
-                                   (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
+  return static_cast<std::int16_t>((GetKeyState(VK_SHIFT) < 0 ? 1 : 0) | (GetKeyState(VK_CONTROL) < 0 ? 2 : 0) |
                                    (GetKeyState(VK_MENU) < 0 ? 4 : 0));
 }
 
@@ -72,18 +70,17 @@ std::wstring Widen(const std::string& utf8) {
 
 std::string Narrow(const std::wstring& utf16) {
   if (utf16.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()),
-                                    nullptr, 0, nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), n,
-                      nullptr, nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, utf16.data(), static_cast<int>(utf16.size()), out.data(), n, nullptr, nullptr);
   return out;
 }
 
 HFONT UiFont() {
-  static HFONT font = CreateFontW(-ScaledPixels(UI_FONT_PIXELS_AT_96_DPI), 0, 0, 0, FW_NORMAL, FALSE,
-                                  FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                  CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, UI_FACE);
+  static HFONT font = CreateFontW(-ScaledPixels(UI_FONT_PIXELS_AT_96_DPI), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                  DEFAULT_PITCH, UI_FACE);
   return font;
 }
 
@@ -140,9 +137,7 @@ namespace {
 std::vector<Window::Impl*> g_windows;
 Window::Impl* g_preview = nullptr;  // the one window whose keys are previewed
 
-Window::Impl* FormOf(HWND hwnd) {
-  return reinterpret_cast<Window::Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-}
+Window::Impl* FormOf(HWND hwnd) { return reinterpret_cast<Window::Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
@@ -176,15 +171,13 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
       SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
       return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
     }
-    default:
-      return DefWindowProcW(hwnd, message, wparam, lparam);
+    default: return DefWindowProcW(hwnd, message, wparam, lparam);
   }
 }
 
 LRESULT CALLBACK SurfaceProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT: {
       // The next frame repaints it.
       PAINTSTRUCT paint{};
@@ -192,11 +185,8 @@ LRESULT CALLBACK SurfaceProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
       EndPaint(hwnd, &paint);
       return 0;
     }
-    case WM_LBUTTONDOWN:
-      SetFocus(hwnd);
-      return 0;
-    default:
-      return DefWindowProcW(hwnd, message, wparam, lparam);
+    case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
+    default: return DefWindowProcW(hwnd, message, wparam, lparam);
   }
 }
 
@@ -246,8 +236,8 @@ DrawingSurface::DrawingSurface(Window& parent, const TwipsRect& rect) : impl_(ne
   impl_->height = r.h;
   // The system's sunken client edge: 2 pixels.
   impl_->hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, SURFACE_CLASS, L"",
-                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP,
-                                r.x, r.y, r.w, r.h, FormHandle(parent), nullptr, Instance(), nullptr);
+                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, r.x, r.y,
+                                r.w, r.h, FormHandle(parent), nullptr, Instance(), nullptr);
   impl_->dc = GetDC(impl_->hwnd);
   parent.impl().surfaces.push_back(impl_.get());
   AddTabStop(parent, impl_->hwnd);
@@ -281,9 +271,8 @@ Window::Window(const char* caption, const TwipsRect& client, BorderStyle border)
   const PixelRect r = ToPixels(client);
   RECT outer = {0, 0, r.w, r.h};
   AdjustWindowRectEx(&outer, style, FALSE, 0);
-  impl_->hwnd = CreateWindowExW(0, FORM_CLASS, Widen(caption).c_str(), style, r.x, r.y,
-                                outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                                nullptr, Instance(), impl_.get());
+  impl_->hwnd = CreateWindowExW(0, FORM_CLASS, Widen(caption).c_str(), style, r.x, r.y, outer.right - outer.left,
+                                outer.bottom - outer.top, nullptr, nullptr, Instance(), impl_.get());
   g_windows.push_back(impl_.get());
 }
 

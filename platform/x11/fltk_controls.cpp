@@ -16,7 +16,7 @@ namespace {
 
 constexpr double TROUGH_FIRST_REPEAT_S = 0.5;  // hold a trough click this long to repeat
 constexpr double TROUGH_REPEAT_S = 0.05;
-constexpr int LABEL_FONT_SIZE_AT_96_DPI = 12;    // 9 pt
+constexpr int LABEL_FONT_SIZE_AT_96_DPI = 12;  // 9 pt
 
 class BarWidget;
 
@@ -66,8 +66,7 @@ namespace {
 // by exactly the large change and tells a drag of the thumb from everything else.
 class BarWidget final : public Fl_Scrollbar {
  public:
-  BarWidget(ScrollBar::Impl* owner, const PixelRect& r)
-      : Fl_Scrollbar(r.x, r.y, r.w, r.h), owner_(owner) {
+  BarWidget(ScrollBar::Impl* owner, const PixelRect& r) : Fl_Scrollbar(r.x, r.y, r.w, r.h), owner_(owner) {
     type(FL_HORIZONTAL);
     slider(ScaledUpBox());
     callback(OnCallback, this);
@@ -100,13 +99,9 @@ class BarWidget final : public Fl_Scrollbar {
         if (Fl::event() != FL_PUSH && Fl::event() != FL_KEYBOARD && Fl::focus() != this) return 0;
         redraw();
         return 1;
-      case FL_UNFOCUS:
-        redraw();
-        return 1;
-      case FL_SHORTCUT:
-        return 0;  // keys only reach the bar that has the focus
-      case FL_KEYBOARD:
-        return HandleKey(Fl::event_key());
+      case FL_UNFOCUS: redraw(); return 1;
+      case FL_SHORTCUT: return 0;  // keys only reach the bar that has the focus
+      case FL_KEYBOARD: return HandleKey(Fl::event_key());
       case FL_PUSH:
         if (Fl::visible_focus()) take_focus();
         return HandlePush();
@@ -116,10 +111,8 @@ class BarWidget final : public Fl_Scrollbar {
           return 1;
         }
         return Fl_Scrollbar::handle(event);
-      case FL_RELEASE:
-        return HandleRelease();
-      default:
-        return Fl_Scrollbar::handle(event);
+      case FL_RELEASE: return HandleRelease();
+      default: return Fl_Scrollbar::handle(event);
     }
   }
 
@@ -153,8 +146,10 @@ class BarWidget final : public Fl_Scrollbar {
     const int large = owner_ ? owner_->large_change : 1;
     double target = value();
     switch (key) {
-      case FL_Left: case FL_Up: target -= small; break;
-      case FL_Right: case FL_Down: target += small; break;
+      case FL_Left:
+      case FL_Up: target -= small; break;
+      case FL_Right:
+      case FL_Down: target += small; break;
       case FL_Page_Up: target -= large; break;
       case FL_Page_Down: target += large; break;
       case FL_Home: target = minimum(); break;
@@ -171,8 +166,7 @@ class BarWidget final : public Fl_Scrollbar {
     const bool on_arrow = arrow > 0 && (ex < x() + arrow || ex >= x() + w() - arrow);
     int thumb_left = 0, thumb_width = 0;
     Thumb(&thumb_left, &thumb_width);
-    if (!on_arrow && Fl::event_button() == FL_LEFT_MOUSE &&
-        (ex < thumb_left || ex >= thumb_left + thumb_width)) {
+    if (!on_arrow && Fl::event_button() == FL_LEFT_MOUSE && (ex < thumb_left || ex >= thumb_left + thumb_width)) {
       trough_direction_ = ex < thumb_left ? -1 : 1;
       pointer_x_ = ex;
       StepTrough();
@@ -211,9 +205,8 @@ class BarWidget final : public Fl_Scrollbar {
     if (self->trough_direction_ == 0) return;
     int thumb_left = 0, thumb_width = 0;
     self->Thumb(&thumb_left, &thumb_width);
-    const bool short_of_pointer = self->trough_direction_ < 0
-                                      ? self->pointer_x_ < thumb_left
-                                      : self->pointer_x_ >= thumb_left + thumb_width;
+    const bool short_of_pointer =
+        self->trough_direction_ < 0 ? self->pointer_x_ < thumb_left : self->pointer_x_ >= thumb_left + thumb_width;
     if (!short_of_pointer) return;  // no more stepping; the release ends the press
     self->StepTrough();
     Fl::repeat_timeout(TROUGH_REPEAT_S, OnTroughRepeat, data);

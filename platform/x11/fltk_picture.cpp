@@ -59,8 +59,7 @@ class PictureView final : public Fl_Window {
 
   void draw() override {
     draw_box(FL_DOWN_FRAME, 0, 0, w(), h(), FL_BACKGROUND_COLOR);
-    if (image_->pixmap != 0)
-      fl_copy_offscreen(BORDER, BORDER, image_->w, image_->h, image_->pixmap, 0, 0);
+    if (image_->pixmap != 0) fl_copy_offscreen(BORDER, BORDER, image_->w, image_->h, image_->pixmap, 0, 0);
   }
   int handle(int event) override {
     const int result = Fl_Window::handle(event);
@@ -154,8 +153,7 @@ PictureHolder::PictureHolder(Window& parent, const TwipsRect& rect) : impl_(new 
 PictureHolder::~PictureHolder() { Fl::release_widget_pointer(impl_->view); }
 
 bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
-  if (!impl_->CanDraw() || file == nullptr || size > static_cast<std::size_t>(INT32_MAX))
-    return false;
+  if (!impl_->CanDraw() || file == nullptr || size > static_cast<std::size_t>(INT32_MAX)) return false;
   int w = 0, h = 0, channels = 0;
   stbi_uc* rgb = stbi_load_from_memory(file, static_cast<int>(size), &w, &h, &channels, 3);
   if (rgb == nullptr) return false;

@@ -23,8 +23,7 @@
 namespace platform {
 
 PixelRect ToPixels(const TwipsRect& t) {
-  return {TwipsToPixels(t.Left), TwipsToPixels(t.Top), TwipsToPixels(t.Width),
-          TwipsToPixels(t.Height)};
+  return {TwipsToPixels(t.Left), TwipsToPixels(t.Top), TwipsToPixels(t.Width), TwipsToPixels(t.Height)};
 }
 
 namespace {
@@ -35,8 +34,7 @@ std::string g_display_name;
 // FLTK's own handler calls Fl::fatal, which may wait on a dialog; a lost server
 // should end the program at once with one clear line.
 int OnDisplayLost(Display*) {
-  std::fprintf(stderr, "%s: lost the connection to display %s\n", g_program.c_str(),
-               g_display_name.c_str());
+  std::fprintf(stderr, "%s: lost the connection to display %s\n", g_program.c_str(), g_display_name.c_str());
   std::fflush(stderr);
   _exit(1);
 }
@@ -50,8 +48,9 @@ std::vector<long> Property(::Window xid, Atom property, Atom type) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(fl_display, xid, property, 0, 64, False, type, &actual, &format,
-                         &count, &after, &data) == Success && data) {
+  if (XGetWindowProperty(fl_display, xid, property, 0, 64, False, type, &actual, &format, &count, &after, &data) ==
+          Success &&
+      data) {
     if (format == 32) {
       const long* values = reinterpret_cast<const long*>(data);
       items.assign(values, values + count);
@@ -82,10 +81,14 @@ std::int16_t VirtualKey(int key) {
     case FL_Escape: return VK_ESCAPE;
     case FL_BackSpace: return 8;
     case FL_Tab: return 9;
-    case FL_Enter: case FL_KP_Enter: return 13;
-    case FL_Shift_L: case FL_Shift_R: return 16;
-    case FL_Control_L: case FL_Control_R: return 17;
-    case FL_Alt_L: case FL_Alt_R: return 18;
+    case FL_Enter:
+    case FL_KP_Enter: return 13;
+    case FL_Shift_L:
+    case FL_Shift_R: return 16;
+    case FL_Control_L:
+    case FL_Control_R: return 17;
+    case FL_Alt_L:
+    case FL_Alt_R: return 18;
     case FL_Left: return 37;
     case FL_Up: return 38;
     case FL_Right: return 39;
@@ -126,8 +129,7 @@ struct Window::Impl {
   // state; maximising changes the size and is raised from that alone.
   void StateMayHaveChanged() {
     const WindowState now = owner->State();
-    const bool minimised_changed =
-        (now == WindowState::Minimized) != (last_state == WindowState::Minimized);
+    const bool minimised_changed = (now == WindowState::Minimized) != (last_state == WindowState::Minimized);
     last_state = now;
     if (minimised_changed) RaiseResize();
   }
@@ -155,8 +157,7 @@ Window::Impl* g_preview = nullptr;  // the one window whose keys are previewed
 // Key preview: the form sees every key before the focused control does.
 int PreviewKeys(int event, Fl_Window* window) {
   Window::Impl* form = g_preview;
-  if (event == FL_KEYDOWN && form && !form->unloaded &&
-      window == form->fl) {
+  if (event == FL_KEYDOWN && form && !form->unloaded && window == form->fl) {
     if (form->events.KeyDown) form->events.KeyDown(VirtualKey(Fl::event_key()), ModifierMask(Fl::event_state()));
     // An unloaded window takes no further events, and Esc never falls through to
     // FLTK's own close-on-Esc.
@@ -209,16 +210,14 @@ class SurfaceWindow final : public Fl_Window {
   int handle(int event) override {
     switch (event) {
       case FL_FOCUS:
-      case FL_UNFOCUS:
-        return 1;
+      case FL_UNFOCUS: return 1;
       case FL_KEYBOARD: {
         // Unused, they would otherwise reach the form, which moves the focus on them.
         const int key = Fl::event_key();
         if (key == FL_Left || key == FL_Right || key == FL_Up || key == FL_Down) return 1;
         return 0;
       }
-      default:
-        break;
+      default: break;
     }
     // The X window was made under the root at load; the first time the form is
     // shown it moves into the form's X window.
@@ -237,7 +236,7 @@ struct DrawingSurface::Impl {
   Fl_Box* frame = nullptr;        // the sunken border
   SurfaceWindow* view = nullptr;  // the inner area
   DeviceContext dc;
-  int width = 0, height = 0;      // outer size
+  int width = 0, height = 0;  // outer size
   int border = ScaledPixels(BORDER_AT_96_DPI);
   int laid_out_w = 0, laid_out_h = 0;  // the inner window's size as last laid out
 
@@ -260,10 +259,10 @@ struct DrawingSurface::Impl {
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None;  // no clearing to grey between frames
     attributes.event_mask = ExposureMask;
-    const ::Window xid = XCreateWindow(
-        fl_display, RootWindow(fl_display, fl_screen), view->x(), view->y(),
-        static_cast<unsigned>(view->w()), static_cast<unsigned>(view->h()), 0, CopyFromParent,
-        InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+    const ::Window xid =
+        XCreateWindow(fl_display, RootWindow(fl_display, fl_screen), view->x(), view->y(),
+                      static_cast<unsigned>(view->w()), static_cast<unsigned>(view->h()), 0, CopyFromParent,
+                      InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
     Fl_X::set_xid(view, xid);
     dc.display = fl_display;
     dc.window = xid;
@@ -276,8 +275,8 @@ DrawingSurface::DrawingSurface(Window& parent, const TwipsRect& rect) : impl_(ne
   impl_->frame = new SunkenFrame(r.x, r.y, r.w, r.h, impl_->border);
   AddToWindow(parent, impl_->frame);
   Fl_Group::current(nullptr);
-  impl_->view = new SurfaceWindow(r.x + impl_->border, r.y + impl_->border,
-                                  std::max(1, impl_->Inner(r.w)), std::max(1, impl_->Inner(r.h)));
+  impl_->view = new SurfaceWindow(r.x + impl_->border, r.y + impl_->border, std::max(1, impl_->Inner(r.w)),
+                                  std::max(1, impl_->Inner(r.h)));
   AddToWindow(parent, impl_->view);
   impl_->width = r.w;
   impl_->height = r.h;
@@ -311,8 +310,8 @@ Window::Window(const char* caption, const TwipsRect& client, BorderStyle border)
   Fl_Group::current(nullptr);
   impl_->fl = new FormWindow(*impl_, ToPixels(client), impl_->caption.c_str());
   impl_->fl->end();
-  impl_->fl->callback(
-      [](Fl_Widget*, void* data) { static_cast<Window::Impl*>(data)->owner->Unload(); }, impl_.get());
+  impl_->fl->callback([](Fl_Widget*, void* data) { static_cast<Window::Impl*>(data)->owner->Unload(); },
+                      impl_.get());
   const PixelRect r = ToPixels(client);
   if (border == BorderStyle::FixedSingle) {
     impl_->fl->size_range(r.w, r.h, r.w, r.h);  // not resizable by the user
@@ -464,8 +463,8 @@ bool OpenDisplay(const char* program) {
 }
 
 void ReportStartFailure(const char* cause) {
-  std::fprintf(stderr, "%s: OpenGL could not start on display %s: %s\n", g_program.c_str(),
-               g_display_name.c_str(), cause && *cause ? cause : "no reason was given");
+  std::fprintf(stderr, "%s: OpenGL could not start on display %s: %s\n", g_program.c_str(), g_display_name.c_str(),
+               cause && *cause ? cause : "no reason was given");
   std::fflush(stderr);
 }
 

@@ -1,8 +1,8 @@
 // Pixel formats and rendering contexts over GLX 1.3. A pixel format is a 1-based
 // index into the screen's FBConfigs; only those of the surface window's own visual
 // can be set on it, since an X window's visual is fixed when it is made.
-#include "platform/x11/device_context.h"
 #include "platform/wgl.h"
+#include "platform/x11/device_context.h"
 #include "platform/x11/x_error_trap.h"
 
 #include <GL/glx.h>
@@ -21,7 +21,7 @@ namespace {
 // The thread's current context and the surface it is current on; null when none.
 DeviceContext* g_current_dc = nullptr;
 RenderContext* g_current_rc = nullptr;
-bool g_swapped_since_bind = false;  // the current drawable has presented a frame
+bool g_swapped_since_bind = false;   // the current drawable has presented a frame
 const char* g_last_error = nullptr;  // WglLastError
 
 // Records why a call failed (null when it succeeded) for WglLastError and returns its result.

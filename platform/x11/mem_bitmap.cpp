@@ -1,7 +1,7 @@
 // Memory device contexts and DIB sections in plain process memory, and BitBlt between
 // them and from a picture holder's persistent image.
-#include "platform/x11/device_context.h"
 #include "platform/gdi.h"
+#include "platform/x11/device_context.h"
 
 #include <algorithm>
 #include <cstring>
@@ -15,7 +15,7 @@ struct GdiObject {
   int height = 0;         // rows, always positive
   bool top_down = false;  // first row in memory is the top row
   int bit_count = 0;
-  int stride = 0;  // bytes a row, a multiple of 4
+  int stride = 0;                           // bytes a row, a multiple of 4
   std::unique_ptr<std::uint32_t[]> memory;  // words keep 32-bit pixels aligned
   std::vector<RGBQUAD> colors;              // 1, 4 and 8 bits only
   HDC selected_into = nullptr;
@@ -68,9 +68,7 @@ std::unique_ptr<GdiObject> MakeBitmap(int width, int height, bool top_down, int 
   return bitmap;
 }
 
-DWORD FromQuad(const RGBQUAD& q) {
-  return DWORD{q.rgbRed} << 16 | DWORD{q.rgbGreen} << 8 | q.rgbBlue;
-}
+DWORD FromQuad(const RGBQUAD& q) { return DWORD{q.rgbRed} << 16 | DWORD{q.rgbGreen} << 8 | q.rgbBlue; }
 
 // Widens 5 bits to 8 so that 0 stays 0 and 31 becomes 255.
 DWORD Widen5(DWORD v) { return (v << 3) | (v >> 2); }
@@ -119,8 +117,7 @@ void WritePixel(const GdiObject& bitmap, BYTE* row, int x, DWORD rgb) {
       row[x * 2 + 1] = (v >> 8) & 0xFF;
       break;
     }
-    default:
-      break;  // palette destinations are refused before any write
+    default: break;  // palette destinations are refused before any write
   }
 }
 
@@ -138,16 +135,14 @@ HDC CreateCompatibleDC(HDC /*reference*/) {
   return dc;
 }
 
-HBITMAP CreateDIBSection(HDC /*dc*/, const BITMAPINFO* info, UINT usage, void** bits,
-                         HANDLE section, DWORD /*offset*/) {
+HBITMAP CreateDIBSection(HDC /*dc*/, const BITMAPINFO* info, UINT usage, void** bits, HANDLE section,
+                         DWORD /*offset*/) {
   if (bits != nullptr) *bits = nullptr;
   if (info == nullptr || usage != DIB_RGB_COLORS || section != nullptr) return nullptr;
   const BITMAPINFOHEADER& h = info->bmiHeader;
-  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biCompression != BI_RGB)
-    return nullptr;
+  if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || h.biCompression != BI_RGB) return nullptr;
   const int bit_count = h.biBitCount;
-  if (bit_count != 1 && bit_count != 4 && bit_count != 8 && bit_count != 16 &&
-      bit_count != 24 && bit_count != 32)
+  if (bit_count != 1 && bit_count != 4 && bit_count != 8 && bit_count != 16 && bit_count != 24 && bit_count != 32)
     return nullptr;
   // The most negative height has no positive counterpart.
   if (h.biWidth <= 0 || h.biHeight == 0 || h.biHeight == INT32_MIN) return nullptr;
@@ -176,8 +171,8 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
   return previous;
 }
 
-BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x,
-            int source_y, DWORD rop) {
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int source_x, int source_y,
+            DWORD rop) {
   if (rop != SRCCOPY || width < 0 || height < 0) return 0;
   if (!IsMemoryContext(destination)) return 0;
   GdiObject& target = *destination->selected;

@@ -6,7 +6,7 @@
 DWORD timeGetTime() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
-  const auto ms = static_cast<std::uint64_t>(now.tv_sec) * 1000u +
-                  static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
+  const auto ms =
+      static_cast<std::uint64_t>(now.tv_sec) * 1000u + static_cast<std::uint64_t>(now.tv_nsec) / 1000000u;
   return static_cast<DWORD>(ms);  // keeps the low 32 bits: the clock wraps
 }

@@ -12,7 +12,7 @@ namespace {
 
 constexpr GLfloat AXIS_REACH = 9.0f;  // far beyond the view, so the axes cross the whole surface
 constexpr GLfloat LINE_WIDTH = 2.0f;
-constexpr GLfloat S = 0.2f;           // the cube's half-edge
+constexpr GLfloat S = 0.2f;                           // the cube's half-edge
 constexpr GLfloat SPIN_AXIS[3] = {0.5f, 0.5f, 0.5f};  // the body diagonal; GL normalises it
 
 struct Face {
@@ -20,12 +20,12 @@ struct Face {
   GLfloat corners[4][3];
 };
 constexpr Face FACES[6] = {
-    {1, 0, 0, {{S, S, S}, {S, -S, S}, {-S, -S, S}, {-S, S, S}}},          // z = +s, red
-    {0, 1, 1, {{S, S, -S}, {S, -S, -S}, {-S, -S, -S}, {-S, S, -S}}},      // z = -s, cyan
-    {0, 1, 0, {{S, S, S}, {S, S, -S}, {-S, S, -S}, {-S, S, S}}},          // y = +s, green
-    {1, 0, 1, {{S, -S, S}, {S, -S, -S}, {-S, -S, -S}, {-S, -S, S}}},      // y = -s, magenta
-    {0, 0, 1, {{S, S, S}, {S, S, -S}, {S, -S, -S}, {S, -S, S}}},          // x = +s, blue
-    {1, 1, 0, {{-S, S, S}, {-S, S, -S}, {-S, -S, -S}, {-S, -S, S}}},      // x = -s, yellow
+    {1, 0, 0, {{S, S, S}, {S, -S, S}, {-S, -S, S}, {-S, S, S}}},      // z = +s, red
+    {0, 1, 1, {{S, S, -S}, {S, -S, -S}, {-S, -S, -S}, {-S, S, -S}}},  // z = -s, cyan
+    {0, 1, 0, {{S, S, S}, {S, S, -S}, {-S, S, -S}, {-S, S, S}}},      // y = +s, green
+    {1, 0, 1, {{S, -S, S}, {S, -S, -S}, {-S, -S, -S}, {-S, -S, S}}},  // y = -s, magenta
+    {0, 0, 1, {{S, S, S}, {S, S, -S}, {S, -S, -S}, {S, -S, S}}},      // x = +s, blue
+    {1, 1, 0, {{-S, S, S}, {-S, S, -S}, {-S, -S, -S}, {-S, -S, S}}},  // x = -s, yellow
 };
 
 // -- Its state ----------------------------------------------------------------

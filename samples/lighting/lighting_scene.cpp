@@ -57,8 +57,8 @@ platform::TwipsRect LabelRect(int k) {
 }
 
 platform::TwipsRect BarRect(int index) {
-  return {PANEL_LEFT, FIRST_BAR_TOP + GROUP_PITCH * (index / 3) + BAR_PITCH * (index % 3),
-          CONTROL_WIDTH, CONTROL_HEIGHT};
+  return {PANEL_LEFT, FIRST_BAR_TOP + GROUP_PITCH * (index / 3) + BAR_PITCH * (index % 3), CONTROL_WIDTH,
+          CONTROL_HEIGHT};
 }
 
 }  // namespace

@@ -9,8 +9,7 @@ TumbleAngles TumbleAnglesFor(std::int32_t FrameCount) {
   // The sine and cosine are taken in double precision and only the finished angle
   // is rounded to single, so the values match to the last bit of a float.
   const double t = static_cast<double>(FrameCount) / 100.0;
-  return TumbleAngles{static_cast<float>(FrameCount),
-                      static_cast<float>(std::sin(t) * 180.0),
+  return TumbleAngles{static_cast<float>(FrameCount), static_cast<float>(std::sin(t) * 180.0),
                       static_cast<float>(std::cos(t + 1.0) * 180.0)};
 }
 

@@ -9,15 +9,9 @@
 namespace DSMod {
 namespace {
 
-bool Multiply(std::int32_t a, std::int32_t b, std::int32_t& out) {
-  return !__builtin_mul_overflow(a, b, &out);
-}
-bool Add(std::int32_t a, std::int32_t b, std::int32_t& out) {
-  return !__builtin_add_overflow(a, b, &out);
-}
-bool Subtract(std::int32_t a, std::int32_t b, std::int32_t& out) {
-  return !__builtin_sub_overflow(a, b, &out);
-}
+bool Multiply(std::int32_t a, std::int32_t b, std::int32_t& out) { return !__builtin_mul_overflow(a, b, &out); }
+bool Add(std::int32_t a, std::int32_t b, std::int32_t& out) { return !__builtin_add_overflow(a, b, &out); }
+bool Subtract(std::int32_t a, std::int32_t b, std::int32_t& out) { return !__builtin_sub_overflow(a, b, &out); }
 
 CreateDIBResult Failure(DIBError error, HDC hMemDC) {
   DeleteDC(hMemDC);  // made first; nothing else exists yet when the arithmetic fails
@@ -33,16 +27,16 @@ RowStride BytesPerRowFor(std::int32_t Width, std::int32_t BitCount) {
   std::int32_t bits = 0, words = 0;
   // C++ division truncates toward zero, as the rule asks, so a row of 0 bits
   // still takes one word.
-  if (!Multiply(Width, BitCount, bits) || !Subtract(bits, 1, bits) ||
-      !Add(bits / 32, 1, words) || !Multiply(words, 4, stride.BytesPerRow)) {
+  if (!Multiply(Width, BitCount, bits) || !Subtract(bits, 1, bits) || !Add(bits / 32, 1, words) ||
+      !Multiply(words, 4, stride.BytesPerRow)) {
     stride.Error = DIBError::Overflow;
     stride.BytesPerRow = 0;
   }
   return stride;
 }
 
-CreateDIBResult CreateDIB(HDC hSrcDC, std::int32_t BitCount, std::int32_t Width,
-                          std::int32_t Height, const ColorTable& Palette) {
+CreateDIBResult CreateDIB(HDC hSrcDC, std::int32_t BitCount, std::int32_t Width, std::int32_t Height,
+                          const ColorTable& Palette) {
   HDC hMemDC = CreateCompatibleDC(hSrcDC);
 
   const RowStride stride = BytesPerRowFor(Width, BitCount);
@@ -50,8 +44,7 @@ CreateDIBResult CreateDIB(HDC hSrcDC, std::int32_t BitCount, std::int32_t Width,
   std::int32_t size = 0;
   if (!Multiply(stride.BytesPerRow, Height, size)) return Failure(DIBError::Overflow, hMemDC);
   if (size <= 0) return Failure(DIBError::NoPixels, hMemDC);
-  if (BitCount < std::numeric_limits<std::int16_t>::min() ||
-      BitCount > std::numeric_limits<std::int16_t>::max())
+  if (BitCount < std::numeric_limits<std::int16_t>::min() || BitCount > std::numeric_limits<std::int16_t>::max())
     return Failure(DIBError::BitCountOutOfRange, hMemDC);
 
   BITMAPINFO bmi{};
@@ -73,9 +66,8 @@ CreateDIBResult CreateDIB(HDC hSrcDC, std::int32_t BitCount, std::int32_t Width,
       return Failure(DIBError::PaletteSubscript, hMemDC);
     const double wanted = std::nearbyint(std::ldexp(4.0, BitCount));  // 2^BitCount x 4
     const std::int64_t available = (static_cast<std::int64_t>(Palette.Entries.size()) - first) * 4;
-    const std::int64_t count =
-        std::min<std::int64_t>({static_cast<std::int64_t>(wanted), available,
-                                static_cast<std::int64_t>(sizeof bmi.bmiColors)});
+    const std::int64_t count = std::min<std::int64_t>(
+        {static_cast<std::int64_t>(wanted), available, static_cast<std::int64_t>(sizeof bmi.bmiColors)});
     BYTE* table = reinterpret_cast<BYTE*>(bmi.bmiColors);
     for (std::int64_t i = 0; i < count; ++i) {
       const DWORD entry = Palette.Entries[static_cast<std::size_t>(first + i / 4)];

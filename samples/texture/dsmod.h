@@ -55,8 +55,8 @@ RowStride BytesPerRowFor(std::int32_t Width, std::int32_t BitCount);
 // Makes the section and selects it into a new memory context compatible with
 // hSrcDC. A section GDI cannot make leaves hDIB and pBits null and is still returned;
 // on an error nothing is left behind.
-CreateDIBResult CreateDIB(HDC hSrcDC, std::int32_t BitCount, std::int32_t Width,
-                          std::int32_t Height, const ColorTable& Palette);
+CreateDIBResult CreateDIB(HDC hSrcDC, std::int32_t BitCount, std::int32_t Width, std::int32_t Height,
+                          const ColorTable& Palette);
 // Copies the section's pixel memory, row padding included, into Bytes. With no
 // section it leaves Bytes as it was and returns NoSection.
 DIBError CopyDIBBits(DIBInfo& Info);

@@ -9,7 +9,7 @@ namespace {
 
 constexpr int kSize = 128;
 constexpr double kCentre = 64.0;
-constexpr double kRadius = 58.5;  // 117 pixels across
+constexpr double kRadius = 58.5;      // 117 pixels across
 constexpr int kRowBytes = kSize * 3;  // already a whole number of 32-bit words
 constexpr int kFileBytes = 14 + 40 + kRowBytes * kSize;
 
@@ -19,8 +19,7 @@ struct Rgb {
 
 // Integer hash noise, so the picture is the same on every machine.
 double Hash(int x, int y, int seed) {
-  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u +
-                    static_cast<std::uint32_t>(y) * 668265263u +
+  std::uint32_t h = static_cast<std::uint32_t>(x) * 374761393u + static_cast<std::uint32_t>(y) * 668265263u +
                     static_cast<std::uint32_t>(seed) * 2246822519u;
   h = (h ^ (h >> 13)) * 1274126177u;
   h ^= h >> 16;
@@ -59,8 +58,8 @@ struct Crater {
 };
 constexpr Crater kCraters[] = {
     {62, 104, 4.5},  // bright young crater near the south, with rays
-    {48, 60, 3.0}, {92, 86, 3.5}, {35, 88, 3.0}, {70, 58, 2.5}, {100, 70, 2.5},
-    {52, 22, 2.5}, {82, 98, 3.0}, {40, 104, 2.5}, {20, 48, 2.0}, {66, 88, 2.0},
+    {48, 60, 3.0},  {92, 86, 3.5}, {35, 88, 3.0},  {70, 58, 2.5}, {100, 70, 2.5},
+    {52, 22, 2.5},  {82, 98, 3.0}, {40, 104, 2.5}, {20, 48, 2.0}, {66, 88, 2.0},
 };
 
 Rgb MoonPixel(double x, double y, double d) {
@@ -89,9 +88,7 @@ Rgb MoonPixel(double x, double y, double d) {
   light = std::fmin(1.0, std::fmax(0.30, light));
   // Warm grey: red a little above blue. Green never reaches 0, so no moon pixel can be
   // the key colour.
-  auto channel = [light](double full) {
-    return static_cast<std::uint8_t>(std::lround(light * full));
-  };
+  auto channel = [light](double full) { return static_cast<std::uint8_t>(std::lround(light * full)); };
   return Rgb{channel(236), channel(230), channel(218)};
 }
 
@@ -143,8 +140,7 @@ int main(int argc, char** argv) {
   }
 
   std::FILE* out = std::fopen(argv[1], "wb");
-  if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size() ||
-      std::fclose(out) != 0) {
+  if (out == nullptr || std::fwrite(file.data(), 1, file.size(), out) != file.size() || std::fclose(out) != 0) {
     std::fprintf(stderr, "make_moon: cannot write %s\n", argv[1]);
     return 1;
   }

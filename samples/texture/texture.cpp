@@ -61,8 +61,7 @@ void LoadTexture(HDC source, float width, float height, TextureState& state) {
   }
   // The words go to GL as they lie in memory, low byte first: blue, green, red, alpha
   // of the picture, which GL reads as red, green, blue, alpha.
-  glTexImage2D(GL_TEXTURE_2D, 0, FOUR_COMPONENTS, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               state.TexturePixels.data());
+  glTexImage2D(GL_TEXTURE_2D, 0, FOUR_COMPONENTS, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, state.TexturePixels.data());
   DSMod::FreeDIB(dib);
 }
 

@@ -51,8 +51,7 @@ std::vector<double> Viewport(const std::vector<Call>& calls) {
 // Where two recordings differ, other than in the viewport's size; empty when nowhere.
 std::string Difference(const std::vector<Call>& a, const std::vector<Call>& b) {
   if (a.size() != b.size())
-    return std::to_string(a.size()) + " calls against " + std::to_string(b.size()) + "\n" +
-           gltrace::Dump();
+    return std::to_string(a.size()) + " calls against " + std::to_string(b.size()) + "\n" + gltrace::Dump();
   for (std::size_t i = 0; i < a.size(); ++i) {
     const bool viewport = a[i].name == "glViewport";
     if (a[i].name != b[i].name || (!viewport && a[i].args != b[i].args) || a[i].data != b[i].data)

@@ -36,11 +36,11 @@ TEST_F(Draw2DTrace, SetUpOnlyMultipliesTheModelviewMatrixByTheOrthographicBox) {
 
 TEST_F(Draw2DTrace, AFrameIsTheCrossThenTheTriangleThenASwap) {
   const std::vector<Call> calls = DrawFrameNumber(1);
-  EXPECT_EQ(Names(calls), (std::vector<std::string>{
-                              "glClear", "glViewport", "glColor3f", "glLineWidth", "glBegin", "glVertex2f",
-                              "glVertex2f", "glVertex2f", "glVertex2f", "glEnd", "glBegin", "glColor3f",
-                              "glVertex2f", "glColor3f", "glVertex2f", "glColor3f", "glVertex2f", "glEnd",
-                              "SwapBuffers"}));
+  EXPECT_EQ(Names(calls),
+            (std::vector<std::string>{"glClear", "glViewport", "glColor3f", "glLineWidth", "glBegin", "glVertex2f",
+                                      "glVertex2f", "glVertex2f", "glVertex2f", "glEnd", "glBegin", "glColor3f",
+                                      "glVertex2f", "glColor3f", "glVertex2f", "glColor3f", "glVertex2f", "glEnd",
+                                      "SwapBuffers"}));
   EXPECT_EQ(calls[0].args, std::vector<double>{GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT});
   EXPECT_EQ(calls[2].args, (std::vector<double>{1, 1, 1}));
   EXPECT_EQ(calls[3].args, std::vector<double>{2});

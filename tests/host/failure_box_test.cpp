@@ -61,7 +61,8 @@ void LookForBox(void*) {
   if (!ok) return;  // nothing to click; the give-up timeout closes the box
   const std::string id = std::to_string(fl_xid(box));
   const std::string x = std::to_string(ok->x() + ok->w() / 2), y = std::to_string(ok->y() + ok->h() / 2);
-  const char* argv[] = {"xdotool", "mousemove", "--window", id.c_str(), x.c_str(), y.c_str(), "click", "1", nullptr};
+  const char* argv[] = {"xdotool", "mousemove", "--window", id.c_str(), x.c_str(),
+                        y.c_str(), "click",     "1",        nullptr};
   if (posix_spawnp(&seen.clicker, "xdotool", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
     seen.clicker = 0;
 }
@@ -74,9 +75,9 @@ void GiveUp(void*) {
 
 TEST(FailureBox, ShowsTheExactTextUnderTheProgramsNameAndOkEndsWithStatus1) {
   int setups = 0, frames = 0;
-  const SampleDefinition definition{"kestova-box-test", "box test", {1500, 1500, 6000, 4500},
-                                    platform::BorderStyle::Sizable, true, {0, 0, 3000, 3000}, nullptr,
-                                    [&setups](Form1&) { ++setups; }, [&frames](Form1&) { ++frames; }};
+  const SampleDefinition definition{
+      "kestova-box-test", "box test", {1500, 1500, 6000, 4500},        platform::BorderStyle::Sizable, true,
+      {0, 0, 3000, 3000}, nullptr,    [&setups](Form1&) { ++setups; }, [&frames](Form1&) { ++frames; }};
   Fl::add_timeout(0.05, LookForBox);
   Fl::add_timeout(20, GiveUp);
   const int status = RunSample(definition);

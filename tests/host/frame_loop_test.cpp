@@ -23,8 +23,15 @@ struct ScriptedLoop {
   std::function<void(Form1&)> on_pump;  // extra script for one pump
 
   SampleDefinition Definition() {
-    SampleDefinition d{"kestova-test", "test", {0, 0, 1500, 1500}, platform::BorderStyle::Sizable,
-                       true, {0, 0, 1500, 1500}, nullptr, nullptr, nullptr};
+    SampleDefinition d{"kestova-test",
+                       "test",
+                       {0, 0, 1500, 1500},
+                       platform::BorderStyle::Sizable,
+                       true,
+                       {0, 0, 1500, 1500},
+                       nullptr,
+                       nullptr,
+                       nullptr};
     d.DrawFrame = [this](Form1& form) {
       form.CountFrame();
       frame_times.push_back(now);
@@ -49,7 +56,8 @@ struct ScriptedLoop {
 
 void ExpectPaced(const ScriptedLoop& loop) {
   for (std::size_t i = 1; i < loop.frame_times.size(); ++i) {
-    EXPECT_GE(static_cast<DWORD>(loop.frame_times[i] - loop.frame_times[i - 1]), FRAME_INTERVAL_MS) << "frame " << i;
+    EXPECT_GE(static_cast<DWORD>(loop.frame_times[i] - loop.frame_times[i - 1]), FRAME_INTERVAL_MS)
+        << "frame " << i;
   }
   for (std::size_t i = 0; i < loop.pumps_before.size(); ++i) {
     EXPECT_GE(loop.pumps_before[i], 1) << "no pump before frame " << i;
@@ -161,7 +169,8 @@ TEST(Form1, EscWithAnyModifiersEndsTheProgramAndOtherKeysDoNothing) {
     std::int16_t key, shift;
     bool ends;
   };
-  const Case cases[] = {{27, 0, true}, {27, 1, true}, {27, 7, true}, {'A', 0, false}, {13, 2, false}, {0, 0, false}};
+  const Case cases[] = {{27, 0, true},   {27, 1, true},  {27, 7, true},
+                        {'A', 0, false}, {13, 2, false}, {0, 0, false}};
   for (const Case& c : cases) {
     ScriptedLoop loop;
     Form1 form(loop.Definition());

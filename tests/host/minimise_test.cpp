@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>  // before Xlib, whose macros clash with it
 
 #include "host/form1.h"
-#include "platform/x11/device_context.h"
 #include "platform/toolkit.h"
+#include "platform/x11/device_context.h"
 #include "tests/support/x_window.h"
 
-#include <X11/Xutil.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <chrono>
 #include <functional>
@@ -27,8 +27,8 @@ long WmState(Display* display, ::Window window) {
   unsigned long items = 0, left = 0;
   unsigned char* data = nullptr;
   long state = -1;
-  if (XGetWindowProperty(display, window, wm_state, 0, 2, False, wm_state, &type, &format, &items, &left,
-                         &data) == Success &&
+  if (XGetWindowProperty(display, window, wm_state, 0, 2, False, wm_state, &type, &format, &items, &left, &data) ==
+          Success &&
       data) {
     if (format == 32 && items >= 1) state = reinterpret_cast<long*>(data)[0];
     XFree(data);
@@ -50,9 +50,15 @@ TEST(Minimise, NoResizeOfPicture1AndNoFrameWhileMinimisedThenItDrawsAgain) {
   ASSERT_TRUE(platform::OpenDisplay("minimise_test"));
   int frames = 0;
   // Only Form_Resize draws here: Timer1's loop is replaced by nothing.
-  SampleDefinition definition{"kestova-minimise", "minimise test", {1500, 1500, 6000, 4500},
-                              platform::BorderStyle::Sizable, true, {0, 0, 3000, 3000},
-                              nullptr, nullptr, [&frames](Form1&) { ++frames; }};
+  SampleDefinition definition{"kestova-minimise",
+                              "minimise test",
+                              {1500, 1500, 6000, 4500},
+                              platform::BorderStyle::Sizable,
+                              true,
+                              {0, 0, 3000, 3000},
+                              nullptr,
+                              nullptr,
+                              [&frames](Form1&) { ++frames; }};
   Form1 form(definition);
   form.Timer1.OnTick = [] {};
   form.Window().Load();

@@ -3,8 +3,8 @@
 // the frame loop does exactly that when Esc or the close button ends it.
 #include <gtest/gtest.h>  // before Xlib, whose macros clash with it
 
-#include "platform/x11/device_context.h"
 #include "platform/toolkit.h"
+#include "platform/x11/device_context.h"
 
 #include <X11/Xlib.h>
 #include <unistd.h>

@@ -25,8 +25,10 @@ bool g_loaded = false;
 
 extern "C" {
 // The linker's --wrap names for Fl::add_timeout.
-void __real__ZN2Fl11add_timeoutEdPFvPvES0_(double, void (*)(void*), void*);  // NOLINT(bugprone-reserved-identifier)
-void __wrap__ZN2Fl11add_timeoutEdPFvPvES0_(double seconds, void (*callback)(void*),  // NOLINT(bugprone-reserved-identifier)
+void __real__ZN2Fl11add_timeoutEdPFvPvES0_(double, void (*)(void*),
+                                           void*);  // NOLINT(bugprone-reserved-identifier)
+void __wrap__ZN2Fl11add_timeoutEdPFvPvES0_(double seconds,
+                                           void (*callback)(void*),  // NOLINT(bugprone-reserved-identifier)
                                            void* data) {
   g_armed.push_back({seconds, data, g_loaded});
   __real__ZN2Fl11add_timeoutEdPFvPvES0_(seconds, callback, data);
@@ -38,9 +40,14 @@ namespace {
 TEST(Timer1, ArmedAtLoadWithFiftyMillisecondsAndItStartsTheLoop) {
   ASSERT_TRUE(platform::OpenDisplay("timer1_start_test"));
   int frames = 0;
-  SampleDefinition definition{"kestova-timer1", "timer1 test", {1500, 1500, 6000, 4500},
-                              platform::BorderStyle::Sizable, false, {0, 0, 6000, 4500},
-                              nullptr, [](Form1&) { g_loaded = true; },
+  SampleDefinition definition{"kestova-timer1",
+                              "timer1 test",
+                              {1500, 1500, 6000, 4500},
+                              platform::BorderStyle::Sizable,
+                              false,
+                              {0, 0, 6000, 4500},
+                              nullptr,
+                              [](Form1&) { g_loaded = true; },
                               [&frames](Form1& form) {
                                 ++frames;
                                 form.EndRequested = true;  // one loop frame is enough

@@ -10,11 +10,11 @@
 
 namespace {
 
-constexpr int SIZE = 400;     // the inner area of Picture1
-constexpr int RADIUS = 80;    // 0.4 of the half-width
+constexpr int SIZE = 400;   // the inner area of Picture1
+constexpr int RADIUS = 80;  // 0.4 of the half-width
 struct Disc {
-  int x, y;                   // centre in pixels, rows from the top
-  double ambient[3];          // the material's ambient colour
+  int x, y;           // centre in pixels, rows from the top
+  double ambient[3];  // the material's ambient colour
 };
 const Disc DISCS[4] = {
     {300, 100, {0.7, 0.7, 0.7}},  // upper right
@@ -54,8 +54,7 @@ TEST_F(LightingPixels, AmbientAloneGivesFlatDiscsOfMaterialTimesLight) {
     SCOPED_TRACE(testing::Message() << "frame " << frame);
     const Image image = live.Frame(frame);
     for (const Disc& d : DISCS) {
-      const int want[3] = {int(std::lround(d.ambient[0] * light[0])),
-                           int(std::lround(d.ambient[1] * light[1])),
+      const int want[3] = {int(std::lround(d.ambient[0] * light[0])), int(std::lround(d.ambient[1] * light[1])),
                            int(std::lround(d.ambient[2] * light[2]))};
       for (int dy = -70; dy <= 70; dy += 10)
         for (int dx = -70; dx <= 70; dx += 10) {

@@ -42,8 +42,7 @@ std::vector<std::vector<Vec>> Strips() {
       // The normal is the position itself, component for component.
       EXPECT_EQ(c.args, calls[i + 1].args) << "call " << i;
       const auto& v = calls[i + 1].args;
-      if (!strips.empty())
-        strips.back().push_back(Vec{float(v[0]), float(v[1]), float(v[2])});
+      if (!strips.empty()) strips.back().push_back(Vec{float(v[0]), float(v[1]), float(v[2])});
       ++i;
     } else {
       ADD_FAILURE() << "unexpected " << c.name << " at call " << i;
@@ -93,10 +92,9 @@ TEST_F(Sphere, ArgumentsDecideHowManyStripsAndVertices) {
     std::size_t strips, vertices_per_strip;
   };
   const Case cases[] = {
-      {40, 40, 40, 82}, {4, 3, 3, 10}, {1, 1, 1, 4},
-      {40, 0, 0, 0},    {40, -3, 0, 0},  // no band: no call at all
-      {-1, 3, 3, 0},                     // each band still opens and closes its strip
-      {0, 3, 0, 0},                      // no segments: nothing at all, by our choice
+      {40, 40, 40, 82}, {4, 3, 3, 10}, {1, 1, 1, 4}, {40, 0, 0, 0}, {40, -3, 0, 0},  // no band: no call at all
+      {-1, 3, 3, 0},  // each band still opens and closes its strip
+      {0, 3, 0, 0},   // no segments: nothing at all, by our choice
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << "DrawSphere(" << c.div1 << ", " << c.div2 << ")");

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>  // before Xlib, whose macros clash with it
 
 #include "host/module1.h"
-#include "platform/x11/device_context.h"
 #include "platform/toolkit.h"
 #include "platform/wgl.h"
+#include "platform/x11/device_context.h"
 #include "samples/cube3d/cube3d_scene.h"
 #include "samples/draw2d/draw2d_scene.h"
 #include "samples/texture/texture_scene.h"
@@ -165,7 +165,7 @@ TEST(SurfaceSize, FramesFillTheSurfaceAtTheSizeItHasWhenTheyAreDrawn) {
       EXPECT_EQ(g_frames.back().height, r.height - 4);
       for (const Image& frame : g_frames) {
         EXPECT_EQ(c.fills(frame), "") << "a resize frame of " << frame.width << " x " << frame.height
-                                       << " misses these edges";
+                                      << " misses these edges";
       }
     }
   }

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>  // before Xlib, whose macros clash with it
 
 #include "host/form1.h"
-#include "platform/x11/device_context.h"
 #include "platform/toolkit.h"
+#include "platform/x11/device_context.h"
 #include "samples/cube3d/cube3d_scene.h"
 #include "samples/draw2d/draw2d_scene.h"
 #include "samples/lighting/lighting_scene.h"
@@ -138,8 +138,15 @@ struct Case {
 // The host alone: no resize handling and no set-up, so nothing but the loop would
 // ever draw.
 SampleDefinition BareHost() {
-  return {"kestova-bare", "bare host", {1500, 1500, 6000, 4500}, platform::BorderStyle::Sizable,
-          false, {0, 0, 3000, 3000}, nullptr, nullptr, [](Form1& form) { form.CountFrame(); }};
+  return {"kestova-bare",
+          "bare host",
+          {1500, 1500, 6000, 4500},
+          platform::BorderStyle::Sizable,
+          false,
+          {0, 0, 3000, 3000},
+          nullptr,
+          nullptr,
+          [](Form1& form) { form.CountFrame(); }};
 }
 
 TEST(EarlyEsc, EndsTheProgramBeforeTheFrameLoopDrawsAnything) {
@@ -168,8 +175,8 @@ TEST(EarlyEsc, EndsTheProgramBeforeTheFrameLoopDrawsAnything) {
       attempt = EscAtMap(c.definition(), seen, frame_count);
     }
     ASSERT_EQ(attempt, Attempt::Done) << "Esc never got in before the timer's 50 ms";
-    std::printf("%s: Esc handled before Timer1 in attempt %d; %d frame(s) drawn, none by the loop\n",
-                c.name, tries, seen.frames);
+    std::printf("%s: Esc handled before Timer1 in attempt %d; %d frame(s) drawn, none by the loop\n", c.name,
+                tries, seen.frames);
     EXPECT_EQ(seen.ticks_at_unload, 0) << "the frame loop started before Esc was handled";
     EXPECT_EQ(seen.ticks, 0) << "Timer1 fired: an unloaded window left it armed";
     EXPECT_EQ(seen.loop_frames, 0);

@@ -19,7 +19,7 @@ struct Script {
 };
 
 struct Log {
-  std::vector<std::string> calls;  // "ChoosePixelFormat", "wglMakeCurrent(null)", ...
+  std::vector<std::string> calls;               // "ChoosePixelFormat", "wglMakeCurrent(null)", ...
   std::vector<PIXELFORMATDESCRIPTOR> requests;  // as passed to Choose, then Set
   std::vector<const PIXELFORMATDESCRIPTOR*> request_addresses;
   int set_format = 0;

@@ -64,9 +64,7 @@ std::vector<Matrix>* Stack(GLenum mode) {
   }
 }
 
-std::size_t MaxDepth(GLenum mode) {
-  return mode == GL_MODELVIEW ? kModelviewDepth : kOtherDepth;
-}
+std::size_t MaxDepth(GLenum mode) { return mode == GL_MODELVIEW ? kModelviewDepth : kOtherDepth; }
 
 // Column-major: element (row, col) is m[col * 4 + row].
 Matrix Multiply(const Matrix& a, const Matrix& b) {
@@ -97,17 +95,26 @@ Matrix FromRows(std::array<double, 16> rows) {
 // that call does not take.
 int LightValueCount(GLenum pname) {
   switch (pname) {
-    case GL_AMBIENT: case GL_DIFFUSE: case GL_SPECULAR: case GL_POSITION: return 4;
+    case GL_AMBIENT:
+    case GL_DIFFUSE:
+    case GL_SPECULAR:
+    case GL_POSITION: return 4;
     case GL_SPOT_DIRECTION: return 3;
-    case GL_SPOT_EXPONENT: case GL_SPOT_CUTOFF: case GL_CONSTANT_ATTENUATION:
-    case GL_LINEAR_ATTENUATION: case GL_QUADRATIC_ATTENUATION: return 1;
+    case GL_SPOT_EXPONENT:
+    case GL_SPOT_CUTOFF:
+    case GL_CONSTANT_ATTENUATION:
+    case GL_LINEAR_ATTENUATION:
+    case GL_QUADRATIC_ATTENUATION: return 1;
     default: return 0;
   }
 }
 
 int MaterialValueCount(GLenum pname) {
   switch (pname) {
-    case GL_AMBIENT: case GL_DIFFUSE: case GL_SPECULAR: case GL_EMISSION:
+    case GL_AMBIENT:
+    case GL_DIFFUSE:
+    case GL_SPECULAR:
+    case GL_EMISSION:
     case GL_AMBIENT_AND_DIFFUSE: return 4;
     case GL_COLOR_INDEXES: return 3;
     case GL_SHININESS: return 1;
@@ -118,14 +125,13 @@ int MaterialValueCount(GLenum pname) {
 int LightModelValueCount(GLenum pname) {
   switch (pname) {
     case GL_LIGHT_MODEL_AMBIENT: return 4;
-    case GL_LIGHT_MODEL_LOCAL_VIEWER: case GL_LIGHT_MODEL_TWO_SIDE: return 1;
+    case GL_LIGHT_MODEL_LOCAL_VIEWER:
+    case GL_LIGHT_MODEL_TWO_SIDE: return 1;
     default: return 0;
   }
 }
 
-bool IsFace(GLenum face) {
-  return face == GL_FRONT || face == GL_BACK || face == GL_FRONT_AND_BACK;
-}
+bool IsFace(GLenum face) { return face == GL_FRONT || face == GL_BACK || face == GL_FRONT_AND_BACK; }
 
 // The capabilities GL 1.1 lets glEnable and glDisable switch.
 bool IsCapability(GLenum cap) {
@@ -134,35 +140,58 @@ bool IsCapability(GLenum cap) {
   if (cap >= GL_MAP1_COLOR_4 && cap <= GL_MAP1_VERTEX_4) return true;
   if (cap >= GL_MAP2_COLOR_4 && cap <= GL_MAP2_VERTEX_4) return true;
   switch (cap) {
-    case GL_ALPHA_TEST: case GL_AUTO_NORMAL: case GL_BLEND: case GL_COLOR_LOGIC_OP:
-    case GL_COLOR_MATERIAL: case GL_CULL_FACE: case GL_DEPTH_TEST: case GL_DITHER: case GL_FOG:
-    case GL_INDEX_LOGIC_OP: case GL_LIGHTING: case GL_LINE_SMOOTH: case GL_LINE_STIPPLE:
-    case GL_NORMALIZE: case GL_POINT_SMOOTH: case GL_POLYGON_OFFSET_FILL:
-    case GL_POLYGON_OFFSET_LINE: case GL_POLYGON_OFFSET_POINT: case GL_POLYGON_SMOOTH:
-    case GL_POLYGON_STIPPLE: case GL_SCISSOR_TEST: case GL_STENCIL_TEST: case GL_TEXTURE_1D:
-    case GL_TEXTURE_2D: case GL_TEXTURE_GEN_Q: case GL_TEXTURE_GEN_R: case GL_TEXTURE_GEN_S:
-    case GL_TEXTURE_GEN_T:
-      return true;
-    default:
-      return false;
+    case GL_ALPHA_TEST:
+    case GL_AUTO_NORMAL:
+    case GL_BLEND:
+    case GL_COLOR_LOGIC_OP:
+    case GL_COLOR_MATERIAL:
+    case GL_CULL_FACE:
+    case GL_DEPTH_TEST:
+    case GL_DITHER:
+    case GL_FOG:
+    case GL_INDEX_LOGIC_OP:
+    case GL_LIGHTING:
+    case GL_LINE_SMOOTH:
+    case GL_LINE_STIPPLE:
+    case GL_NORMALIZE:
+    case GL_POINT_SMOOTH:
+    case GL_POLYGON_OFFSET_FILL:
+    case GL_POLYGON_OFFSET_LINE:
+    case GL_POLYGON_OFFSET_POINT:
+    case GL_POLYGON_SMOOTH:
+    case GL_POLYGON_STIPPLE:
+    case GL_SCISSOR_TEST:
+    case GL_STENCIL_TEST:
+    case GL_TEXTURE_1D:
+    case GL_TEXTURE_2D:
+    case GL_TEXTURE_GEN_Q:
+    case GL_TEXTURE_GEN_R:
+    case GL_TEXTURE_GEN_S:
+    case GL_TEXTURE_GEN_T: return true;
+    default: return false;
   }
 }
 
 // Factors both sides of glBlendFunc take; GL_SRC_ALPHA_SATURATE is a source only.
 bool IsBlendFactor(GLenum factor) {
   switch (factor) {
-    case GL_ZERO: case GL_ONE: case GL_SRC_COLOR: case GL_ONE_MINUS_SRC_COLOR: case GL_DST_COLOR:
-    case GL_ONE_MINUS_DST_COLOR: case GL_SRC_ALPHA: case GL_ONE_MINUS_SRC_ALPHA: case GL_DST_ALPHA:
-    case GL_ONE_MINUS_DST_ALPHA:
-      return true;
-    default:
-      return false;
+    case GL_ZERO:
+    case GL_ONE:
+    case GL_SRC_COLOR:
+    case GL_ONE_MINUS_SRC_COLOR:
+    case GL_DST_COLOR:
+    case GL_ONE_MINUS_DST_COLOR:
+    case GL_SRC_ALPHA:
+    case GL_ONE_MINUS_SRC_ALPHA:
+    case GL_DST_ALPHA:
+    case GL_ONE_MINUS_DST_ALPHA: return true;
+    default: return false;
   }
 }
 
 // A parameter glTexParameterf takes, with a value it accepts for it.
 bool IsTextureParameter(GLenum pname, GLfloat param) {
-  if (pname == GL_TEXTURE_PRIORITY) return true;  // clamped to 0..1, never an error
+  if (pname == GL_TEXTURE_PRIORITY) return true;     // clamped to 0..1, never an error
   if (!(param >= 0 && param < 65536)) return false;  // no enum there; keeps the cast defined
   const auto value = static_cast<GLenum>(param);
   if (static_cast<GLfloat>(value) != param) return false;
@@ -172,39 +201,56 @@ bool IsTextureParameter(GLenum pname, GLfloat param) {
       return value == GL_NEAREST || value == GL_LINEAR || value == GL_NEAREST_MIPMAP_NEAREST ||
              value == GL_LINEAR_MIPMAP_NEAREST || value == GL_NEAREST_MIPMAP_LINEAR ||
              value == GL_LINEAR_MIPMAP_LINEAR;
-    case GL_TEXTURE_WRAP_S: case GL_TEXTURE_WRAP_T: return value == GL_CLAMP || value == GL_REPEAT;
+    case GL_TEXTURE_WRAP_S:
+    case GL_TEXTURE_WRAP_T: return value == GL_CLAMP || value == GL_REPEAT;
     default: return false;
   }
 }
 
 bool IsPixelFormat(GLenum format) {
   switch (format) {
-    case GL_COLOR_INDEX: case GL_RED: case GL_GREEN: case GL_BLUE: case GL_ALPHA: case GL_RGB:
-    case GL_RGBA: case GL_LUMINANCE: case GL_LUMINANCE_ALPHA:
-      return true;
-    default:
-      return false;
+    case GL_COLOR_INDEX:
+    case GL_RED:
+    case GL_GREEN:
+    case GL_BLUE:
+    case GL_ALPHA:
+    case GL_RGB:
+    case GL_RGBA:
+    case GL_LUMINANCE:
+    case GL_LUMINANCE_ALPHA: return true;
+    default: return false;
   }
 }
 
 bool IsPixelType(GLenum type) {
   switch (type) {
-    case GL_UNSIGNED_BYTE: case GL_BYTE: case GL_BITMAP: case GL_UNSIGNED_SHORT: case GL_SHORT:
-    case GL_UNSIGNED_INT: case GL_INT: case GL_FLOAT:
-      return true;
-    default:
-      return false;
+    case GL_UNSIGNED_BYTE:
+    case GL_BYTE:
+    case GL_BITMAP:
+    case GL_UNSIGNED_SHORT:
+    case GL_SHORT:
+    case GL_UNSIGNED_INT:
+    case GL_INT:
+    case GL_FLOAT: return true;
+    default: return false;
   }
 }
 
 // 1 to 4 components, or one of the common named formats.
 bool IsInternalFormat(GLint format) {
   switch (format) {
-    case 1: case 2: case 3: case 4: case GL_ALPHA: case GL_LUMINANCE: case GL_LUMINANCE_ALPHA:
-    case GL_RGB: case GL_RGBA: case GL_RGB8: case GL_RGBA8:
-      return true;
-    default:
-      return false;
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+    case GL_ALPHA:
+    case GL_LUMINANCE:
+    case GL_LUMINANCE_ALPHA:
+    case GL_RGB:
+    case GL_RGBA:
+    case GL_RGB8:
+    case GL_RGBA8: return true;
+    default: return false;
   }
 }
 
@@ -238,8 +284,7 @@ std::string Dump(std::size_t max_calls) {
     if (!calls[i].data.empty()) out += " [" + std::to_string(calls[i].data.size()) + " bytes]";
     out += "\n";
   }
-  if (calls.size() > max_calls)
-    out += "... " + std::to_string(calls.size() - max_calls) + " more calls\n";
+  if (calls.size() > max_calls) out += "... " + std::to_string(calls.size() - max_calls) + " more calls\n";
   return out;
 }
 
@@ -289,9 +334,7 @@ void glEnd(void) {
 void glVertex2f(GLfloat x, GLfloat y) { AddAttribute("glVertex2f", {x, y}); }
 void glVertex3f(GLfloat x, GLfloat y, GLfloat z) { AddAttribute("glVertex3f", {x, y, z}); }
 void glColor3f(GLfloat r, GLfloat g, GLfloat b) { AddAttribute("glColor3f", {r, g, b}); }
-void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
-  AddAttribute("glColor4f", {r, g, b, a});
-}
+void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) { AddAttribute("glColor4f", {r, g, b, a}); }
 void glNormal3f(GLfloat x, GLfloat y, GLfloat z) { AddAttribute("glNormal3f", {x, y, z}); }
 void glTexCoord2f(GLfloat s, GLfloat t) { AddAttribute("glTexCoord2f", {s, t}); }
 
@@ -300,9 +343,7 @@ void glClear(GLbitfield mask) {
       GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_ACCUM_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
   if (Add("glClear", {double(mask)}) && (mask & ~kBuffers)) Fail(GL_INVALID_VALUE);
 }
-void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) {
-  Add("glClearColor", {r, g, b, a});
-}
+void glClearColor(GLclampf r, GLclampf g, GLclampf b, GLclampf a) { Add("glClearColor", {r, g, b, a}); }
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
   if (!Add("glViewport", {double(x), double(y), double(width), double(height)})) return;
   if (width < 0 || height < 0) Fail(GL_INVALID_VALUE);
@@ -353,11 +394,9 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
   double ax = x / length, ay = y / length, az = z / length;
   double radians = angle * M_PI / 180.0;
   double c = std::cos(radians), s = std::sin(radians), t = 1 - c;
-  gltrace::MultiplyCurrent(gltrace::FromRows({
-      ax * ax * t + c,      ax * ay * t - az * s, ax * az * t + ay * s, 0,
-      ay * ax * t + az * s, ay * ay * t + c,      ay * az * t - ax * s, 0,
-      az * ax * t - ay * s, az * ay * t + ax * s, az * az * t + c,      0,
-      0,                    0,                    0,                    1}));
+  gltrace::MultiplyCurrent(gltrace::FromRows(
+      {ax * ax * t + c, ax * ay * t - az * s, ax * az * t + ay * s, 0, ay * ax * t + az * s, ay * ay * t + c,
+       ay * az * t - ax * s, 0, az * ax * t - ay * s, az * ay * t + ax * s, az * az * t + c, 0, 0, 0, 0, 1}));
 }
 
 void glTranslatef(GLfloat x, GLfloat y, GLfloat z) {
@@ -370,19 +409,15 @@ void glScalef(GLfloat x, GLfloat y, GLfloat z) {
   gltrace::MultiplyCurrent(gltrace::FromRows({x, 0, 0, 0, 0, y, 0, 0, 0, 0, z, 0, 0, 0, 0, 1}));
 }
 
-void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble near_val,
-             GLdouble far_val) {
+void glOrtho(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top, GLdouble near_val, GLdouble far_val) {
   if (!Add("glOrtho", {left, right, bottom, top, near_val, far_val})) return;
   if (left == right || bottom == top || near_val == far_val) {
     Fail(GL_INVALID_VALUE);
     return;
   }
   double w = right - left, h = top - bottom, d = far_val - near_val;
-  gltrace::MultiplyCurrent(gltrace::FromRows({
-      2 / w, 0,     0,      -(right + left) / w,
-      0,     2 / h, 0,      -(top + bottom) / h,
-      0,     0,     -2 / d, -(far_val + near_val) / d,
-      0,     0,     0,      1}));
+  gltrace::MultiplyCurrent(gltrace::FromRows({2 / w, 0, 0, -(right + left) / w, 0, 2 / h, 0, -(top + bottom) / h,
+                                              0, 0, -2 / d, -(far_val + near_val) / d, 0, 0, 0, 1}));
 }
 
 void glEnable(GLenum cap) {
@@ -422,11 +457,10 @@ void glMaterialfv(GLenum face, GLenum pname, const GLfloat* params) {
   if (!gltrace::IsFace(face) || count == 0) Fail(GL_INVALID_ENUM);
 }
 
-void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width,
-                  GLsizei height, GLint border, GLenum format, GLenum type,
-                  const GLvoid* pixels) {
-  if (!Add("glTexImage2D", {double(target), double(level), double(internalFormat), double(width),
-                            double(height), double(border), double(format), double(type)}))
+void glTexImage2D(GLenum target, GLint level, GLint internalFormat, GLsizei width, GLsizei height, GLint border,
+                  GLenum format, GLenum type, const GLvoid* pixels) {
+  if (!Add("glTexImage2D", {double(target), double(level), double(internalFormat), double(width), double(height),
+                            double(border), double(format), double(type)}))
     return;
   if (target != GL_TEXTURE_2D || !gltrace::IsPixelFormat(format) || !gltrace::IsPixelType(type)) {
     Fail(GL_INVALID_ENUM);
@@ -475,8 +509,8 @@ GLenum glGetError(void) {
 void glFinish(void) { Add("glFinish", {}); }
 void glFlush(void) { Add("glFlush", {}); }
 
-void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY,
-               GLdouble centerZ, GLdouble upX, GLdouble upY, GLdouble upZ) {
+void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GLdouble centerY, GLdouble centerZ,
+               GLdouble upX, GLdouble upY, GLdouble upZ) {
   if (!Add("gluLookAt", {eyeX, eyeY, eyeZ, centerX, centerY, centerZ, upX, upY, upZ})) return;
   double f[3] = {centerX - eyeX, centerY - eyeY, centerZ - eyeZ};
   double fl = std::sqrt(f[0] * f[0] + f[1] * f[1] + f[2] * f[2]);
@@ -488,13 +522,9 @@ void gluLookAt(GLdouble eyeX, GLdouble eyeY, GLdouble eyeZ, GLdouble centerX, GL
   if (sl == 0) return;  // up along the view direction
   for (double& v : s) v /= sl;
   double u[3] = {s[1] * f[2] - s[2] * f[1], s[2] * f[0] - s[0] * f[2], s[0] * f[1] - s[1] * f[0]};
-  gltrace::MultiplyCurrent(gltrace::FromRows({
-      s[0],  s[1],  s[2],  0,
-      u[0],  u[1],  u[2],  0,
-      -f[0], -f[1], -f[2], 0,
-      0,     0,     0,     1}));
   gltrace::MultiplyCurrent(
-      gltrace::FromRows({1, 0, 0, -eyeX, 0, 1, 0, -eyeY, 0, 0, 1, -eyeZ, 0, 0, 0, 1}));
+      gltrace::FromRows({s[0], s[1], s[2], 0, u[0], u[1], u[2], 0, -f[0], -f[1], -f[2], 0, 0, 0, 0, 1}));
+  gltrace::MultiplyCurrent(gltrace::FromRows({1, 0, 0, -eyeX, 0, 1, 0, -eyeY, 0, 0, 1, -eyeZ, 0, 0, 0, 1}));
 }
 
 }  // extern "C"

@@ -53,8 +53,7 @@ TEST_F(GlTrace, LookAtFromPlusZIsATranslation) {
 TEST_F(GlTrace, OrthoAndStacksFollowTheMatrixMode) {
   glMatrixMode(GL_PROJECTION);
   glOrtho(-1, 1, -1, 1, -999, 999);
-  ExpectPoint(Apply(gltrace::CurrentMatrix(GL_PROJECTION), {0.5, -0.25, -999, 1}),
-              {0.5, -0.25, 1, 1});
+  ExpectPoint(Apply(gltrace::CurrentMatrix(GL_PROJECTION), {0.5, -0.25, -999, 1}), {0.5, -0.25, 1, 1});
   glMatrixMode(GL_MODELVIEW);
   glPushMatrix();
   glTranslatef(5, 0, 0);
@@ -73,28 +72,40 @@ TEST_F(GlTrace, ErrorsAreStickyUntilRead) {
     GLenum error;
   };
   const Case cases[] = {
-      {"glBegin inside glBegin", [] { glBegin(GL_LINES); glBegin(GL_LINES); glEnd(); },
+      {"glBegin inside glBegin",
+       [] {
+         glBegin(GL_LINES);
+         glBegin(GL_LINES);
+         glEnd();
+       },
        GL_INVALID_OPERATION},
       {"glEnd without glBegin", [] { glEnd(); }, GL_INVALID_OPERATION},
-      {"state change inside glBegin", [] { glBegin(GL_QUADS); glEnable(GL_LIGHTING); glEnd(); },
+      {"state change inside glBegin",
+       [] {
+         glBegin(GL_QUADS);
+         glEnable(GL_LIGHTING);
+         glEnd();
+       },
        GL_INVALID_OPERATION},
       {"pop of an empty stack", [] { glPopMatrix(); }, GL_STACK_UNDERFLOW},
-      {"projection pushed past two", [] {
-         glMatrixMode(GL_PROJECTION); glPushMatrix(); glPushMatrix(); }, GL_STACK_OVERFLOW},
+      {"projection pushed past two",
+       [] {
+         glMatrixMode(GL_PROJECTION);
+         glPushMatrix();
+         glPushMatrix();
+       },
+       GL_STACK_OVERFLOW},
       {"glBegin of no primitive", [] { glBegin(GL_POLYGON + 1); }, GL_INVALID_ENUM},
       {"glEnable of a matrix mode", [] { glEnable(GL_MODELVIEW); }, GL_INVALID_ENUM},
-      {"glClear of a bit that names no buffer", [] { glClear(GL_COLOR_BUFFER_BIT | 0x1); },
+      {"glClear of a bit that names no buffer", [] { glClear(GL_COLOR_BUFFER_BIT | 0x1); }, GL_INVALID_VALUE},
+      {"saturate as the destination factor", [] { glBlendFunc(GL_ONE, GL_SRC_ALPHA_SATURATE); }, GL_INVALID_ENUM},
+      {"a mipmap filter for magnification",
+       [] { glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR_MIPMAP_LINEAR); }, GL_INVALID_ENUM},
+      {"a texture of 100 x 128",
+       [] { glTexImage2D(GL_TEXTURE_2D, 0, 4, 100, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr); },
        GL_INVALID_VALUE},
-      {"saturate as the destination factor", [] { glBlendFunc(GL_ONE, GL_SRC_ALPHA_SATURATE); },
-       GL_INVALID_ENUM},
-      {"a mipmap filter for magnification", [] {
-         glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR_MIPMAP_LINEAR); },
-       GL_INVALID_ENUM},
-      {"a texture of 100 x 128", [] {
-         glTexImage2D(GL_TEXTURE_2D, 0, 4, 100, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr); },
-       GL_INVALID_VALUE},
-      {"a pixel type given as the format", [] {
-         glTexImage2D(GL_TEXTURE_2D, 0, 4, 64, 64, 0, GL_UNSIGNED_BYTE, GL_UNSIGNED_BYTE, nullptr); },
+      {"a pixel type given as the format",
+       [] { glTexImage2D(GL_TEXTURE_2D, 0, 4, 64, 64, 0, GL_UNSIGNED_BYTE, GL_UNSIGNED_BYTE, nullptr); },
        GL_INVALID_ENUM},
   };
   for (const auto& c : cases) {

@@ -5,8 +5,8 @@
 
 #include "tests/support/gl_check.h"
 
-#include "platform/x11/device_context.h"
 #include "platform/toolkit.h"
+#include "platform/x11/device_context.h"
 
 #include <GL/gl.h>
 #include <X11/Xutil.h>

@@ -16,14 +16,14 @@
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstddef>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,9 +32,9 @@
 
 namespace {
 
-constexpr int kTakeSeconds = 20;   // to bring every PID round
-constexpr int kTurnSeconds = 60;   // to wait for another pid_holder to finish taking
-constexpr int kHoldSeconds = 60;   // a holder's own limit, if the release never comes
+constexpr int kTakeSeconds = 20;  // to bring every PID round
+constexpr int kTurnSeconds = 60;  // to wait for another pid_holder to finish taking
+constexpr int kHoldSeconds = 60;  // a holder's own limit, if the release never comes
 
 volatile sig_atomic_t caught[NSIG];
 
@@ -180,8 +180,8 @@ int main(int argc, char** argv) {
   while (!left.empty() && Now() < end) {
     for (int i = 0; i < 256; ++i) {
       // We wait until the child has exec'd or ended, so one stack serves them all.
-      pid_t pid = clone(Child, child_stack + sizeof child_stack,
-                        CLONE_VM | CLONE_VFORK | CLONE_UNTRACED | SIGCHLD, nullptr);
+      pid_t pid = clone(Child, child_stack + sizeof child_stack, CLONE_VM | CLONE_VFORK | CLONE_UNTRACED | SIGCHLD,
+                        nullptr);
       if (pid < 0) {
         if (errno == EAGAIN) continue;
         std::perror("pid_holder: clone");

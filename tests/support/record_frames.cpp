@@ -46,8 +46,7 @@ void Print(const char* program, const char* step) {
     std::printf("\n");
   }
   if (!g_full) {
-    std::printf("%s %s %zu %016llx\n", program, step, gltrace::Calls().size(),
-                static_cast<unsigned long long>(h));
+    std::printf("%s %s %zu %016llx\n", program, step, gltrace::Calls().size(), static_cast<unsigned long long>(h));
   }
   gltrace::Reset();
 }

@@ -7,8 +7,8 @@
 
 #ifdef _WIN32
 #pragma GCC diagnostic ignored "-Wattributes"
-#define KESTOVA_IMPORT_POINTER(name) \
-  extern "C" {                        \
+#define KESTOVA_IMPORT_POINTER(name)    \
+  extern "C" {                          \
   decltype(&name) __imp_##name = &name; \
   }
 #endif

@@ -24,9 +24,9 @@ TEST(DSMod, BytesPerRowRoundsRowsUpToWholeWordsAndSizesTheCopy) {
     std::int32_t width, bit_count, height, bytes_per_row;
   };
   const Case cases[] = {
-      {128, 32, 128, 512}, {1, 1, 3, 4}, {32, 1, 1, 4}, {33, 1, 2, 8},
-      {5, 8, 1, 8},        {3, 24, 2, 12}, {7, 16, 1, 16},
-      {0, 32, 2, 4},  // a row of 0 bits still takes a word: the division truncates
+      {128, 32, 128, 512}, {1, 1, 3, 4},   {32, 1, 1, 4}, {33, 1, 2, 8}, {5, 8, 1, 8},
+      {3, 24, 2, 12},      {7, 16, 1, 16}, {0, 32, 2, 4},  // a row of 0 bits still takes a word: the division
+                                                           // truncates
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << " x " << c.bit_count);

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 // After gtest: Xlib's macros (None, Bool) would break its templates.
-#include "platform/x11/device_context.h"
 #include "platform/gdi.h"
+#include "platform/x11/device_context.h"
 
 #include <algorithm>
 #include <cstring>
@@ -56,8 +56,8 @@ TEST(MemBitmap, SectionsAreZeroedWordPaddedAndRefuseUnusableHeaders) {
   struct Bad {
     int width, height, bit_count;
   };
-  for (const Bad& bad : {Bad{0, 4, 32}, Bad{-4, 4, 32}, Bad{4, 0, 32}, Bad{4, 4, 0},
-                         Bad{4, 4, 12}, Bad{1 << 20, 1 << 20, 32}}) {
+  for (const Bad& bad :
+       {Bad{0, 4, 32}, Bad{-4, 4, 32}, Bad{4, 0, 32}, Bad{4, 4, 0}, Bad{4, 4, 12}, Bad{1 << 20, 1 << 20, 32}}) {
     Section s(bad.width, bad.height, bad.bit_count);
     EXPECT_EQ(s.bitmap, nullptr) << bad.width << "x" << bad.height << "@" << bad.bit_count;
     EXPECT_EQ(s.bits, nullptr);

@@ -20,9 +20,7 @@ std::uint32_t U32(std::size_t at) {
   return MOON_BMP[at] | MOON_BMP[at + 1] << 8 | MOON_BMP[at + 2] << 16 |
          static_cast<std::uint32_t>(MOON_BMP[at + 3]) << 24;
 }
-std::uint16_t U16(std::size_t at) {
-  return static_cast<std::uint16_t>(MOON_BMP[at] | MOON_BMP[at + 1] << 8);
-}
+std::uint16_t U16(std::size_t at) { return static_cast<std::uint16_t>(MOON_BMP[at] | MOON_BMP[at + 1] << 8); }
 
 struct Pixel {
   int r, g, b;
@@ -85,8 +83,7 @@ TEST(MoonPicture, TheGeneratorMakesExactlyTheCarriedBytes) {
   const std::string command = std::string("'") + MAKE_MOON + "' '" + out + "' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::ifstream file(out, std::ios::binary);
-  const std::vector<unsigned char> made((std::istreambuf_iterator<char>(file)),
-                                        std::istreambuf_iterator<char>());
+  const std::vector<unsigned char> made((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
   std::remove(out.c_str());
   const std::vector<unsigned char> carried(MOON_BMP, MOON_BMP + MOON_BMP_SIZE);
   EXPECT_TRUE(made == carried) << "regenerate samples/texture/moon.bmp with make_moon";

@@ -4,8 +4,8 @@
 #include "platform/toolkit.h"
 #include "samples/texture/dsmod.h"
 #include "samples/texture/moon_picture.h"
-#include "samples/texture/texture_scene.h"
 #include "samples/texture/texture.h"
+#include "samples/texture/texture_scene.h"
 #include "tests/support/fake_wgl.h"
 #include "tests/support/gl_trace.h"
 

@@ -1,10 +1,10 @@
 // kestova4's frames as Mesa renders them: grey alone when the opacity is 0, and at
 // full opacity the moon on the near faces with the background showing through both
 // the key-colour surround and the key-colour lettering.
+#include "platform/wgl.h"
 #include "samples/texture/texture_scene.h"
 #include "tests/support/gl_check.h"
 #include "tests/support/live_form.h"
-#include "platform/wgl.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>
@@ -22,8 +22,7 @@ constexpr int TEXTURE_SIZE = 128;
 bool UnderPicture2(int x, int y) { return x < 130 && y < 130; }
 
 bool IsGrey(const Rgb& c, int tolerance) {
-  return std::abs(c.r - 128) <= tolerance && std::abs(c.g - 128) <= tolerance &&
-         std::abs(c.b - 128) <= tolerance;
+  return std::abs(c.r - 128) <= tolerance && std::abs(c.g - 128) <= tolerance && std::abs(c.b - 128) <= tolerance;
 }
 
 struct TextureScenePixels : ::testing::Test {
@@ -167,8 +166,8 @@ Counts CountFullOpacityFrame(LiveForm& live, const Tumble& tumble) {
             full += a_ == 255;
             const double weight = (ds ? fs : 1 - fs) * (dt ? ft : 1 - ft);
             for (int ch = 0; ch < 3; ++ch)
-              hit.expected[ch] += weight * texel(s0 + ds, t0 + dt, ch) *
-                                  (l0 * TINT[a][ch] + l1 * TINT[b][ch] + l2 * TINT[c][ch]);
+              hit.expected[ch] +=
+                  weight * texel(s0 + ds, t0 + dt, ch) * (l0 * TINT[a][ch] + l1 * TINT[b][ch] + l2 * TINT[c][ch]);
           }
         hit.sample = zero == 4 ? Sample::Key : full == 4 ? Sample::Opaque : Sample::Mixed;
         // Texture row t counts up from the picture's bottom row.
@@ -193,8 +192,8 @@ Counts CountFullOpacityFrame(LiveForm& live, const Tumble& tumble) {
         // At full opacity the near face covers whatever the far faces drew first.
         ++n.moon;
         const double* e = front_opaque->expected;
-        n.moon_as_expected += std::fabs(colour.r - e[0]) <= 4 && std::fabs(colour.g - e[1]) <= 4 &&
-                              std::fabs(colour.b - e[2]) <= 4;
+        n.moon_as_expected +=
+            std::fabs(colour.r - e[0]) <= 4 && std::fabs(colour.g - e[1]) <= 4 && std::fabs(colour.b - e[2]) <= 4;
       }
     }
   }
@@ -212,7 +211,8 @@ TEST_F(TextureScenePixels, AtFullOpacityTheMoonShowsAndTheLetteringIsSeeThrough)
   for (const Tumble& tumble : frames) {
     const std::int32_t frame = tumble.frame;
     const Counts n = CountFullOpacityFrame(*live, tumble);
-    EXPECT_EQ(n.key_not_grey, 0) << "frame " << frame << ": where every face samples the key colour, only grey shows";
+    EXPECT_EQ(n.key_not_grey, 0) << "frame " << frame
+                                 << ": where every face samples the key colour, only grey shows";
     EXPECT_GE(n.moon, 5000) << "frame " << frame << ": the near faces cover much of the window";
     EXPECT_GE(n.moon_as_expected, n.moon * 99 / 100)
         << "frame " << frame << ": the near faces' moon, tinted, covers the far faces";
@@ -258,8 +258,10 @@ Image OneSideAtFullOpacity(LiveForm& live, GLenum cull, GLfloat clear) {
 
 TEST_F(TextureScenePixels, AtHalfOpacityEachFaceBlendsOverWhatLiesBehindIt) {
   const Image frame = live->Frame(128);
-  const Image near_black = OneSideAtFullOpacity(*live, GL_BACK, 0), near_white = OneSideAtFullOpacity(*live, GL_BACK, 1);
-  const Image far_black = OneSideAtFullOpacity(*live, GL_FRONT, 0), far_white = OneSideAtFullOpacity(*live, GL_FRONT, 1);
+  const Image near_black = OneSideAtFullOpacity(*live, GL_BACK, 0),
+              near_white = OneSideAtFullOpacity(*live, GL_BACK, 1);
+  const Image far_black = OneSideAtFullOpacity(*live, GL_FRONT, 0),
+              far_white = OneSideAtFullOpacity(*live, GL_FRONT, 1);
   const double alpha = 128.0 / 255.0;
   auto over = [alpha](double top, double below) { return std::round(alpha * top + (1 - alpha) * below); };
   int near_over_grey = 0, near_over_far = 0, off = 0;

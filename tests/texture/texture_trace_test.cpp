@@ -1,7 +1,7 @@
 // kestova4 as recorded GL calls: the texture from a small captured picture, the
 // set-up's state, and frames: cull passes, fans, vertex attributes and opacity.
-#include "samples/texture/texture_scene.h"
 #include "samples/texture/texture.h"
+#include "samples/texture/texture_scene.h"
 #include "tests/support/fake_wgl.h"
 #include "tests/support/gl_check.h"
 #include "tests/support/gl_trace.h"
@@ -53,10 +53,9 @@ TEST(TextureTrace, KeyTestIsExactOnTheLow24BitsWhateverTheTopByte) {
   };
   const Case cases[] = {
       {0x00FF00FF, 0x00FF00FF}, {0x01FF00FF, 0x00FF00FF}, {0x7FFF00FF, 0x00FF00FF},
-      {0xFFFF00FF, 0x00FF00FF},
-      {0x00FE00FF, 0xFFFE00FF},  // red 254: not the key
-      {0x00FF01FF, 0xFFFF01FF},  // green 1
-      {0x00FF00FE, 0xFFFF00FE},  // blue 254
+      {0xFFFF00FF, 0x00FF00FF}, {0x00FE00FF, 0xFFFE00FF},  // red 254: not the key
+      {0x00FF01FF, 0xFFFF01FF},                            // green 1
+      {0x00FF00FE, 0xFFFF00FE},                            // blue 254
       {0x00000000, 0xFF000000}, {0x00A19D92, 0xFFA19D92}, {0x12A19D92, 0xFFA19D92},
   };
   for (const Case& c : cases) EXPECT_EQ(TexelFor(c.pixel), c.texel) << std::hex << c.pixel;
@@ -88,18 +87,16 @@ TEST(TextureTrace, ACapturedPictureBecomesBottomUpTexelsUploadedAsFourComponents
 
   const std::vector<Call> uploads = gltrace::CallsNamed("glTexImage2D");
   ASSERT_EQ(uploads.size(), 1u) << gltrace::Dump();
-  EXPECT_EQ(uploads[0].args, (std::vector<double>{GL_TEXTURE_2D, 0, 4, 4, 2, 0, GL_RGBA,
-                                                  GL_UNSIGNED_BYTE}));
+  EXPECT_EQ(uploads[0].args, (std::vector<double>{GL_TEXTURE_2D, 0, 4, 4, 2, 0, GL_RGBA, GL_UNSIGNED_BYTE}));
   // In memory order GL reads red, green, blue, alpha: the picture's red and blue swap.
   const std::vector<std::uint8_t> first_row_bytes = {
-      255, 0, 255, 0,    // key: transparent
-      255, 0, 254, 255,  // (254, 0, 255) opaque, red and blue swapped
-      255, 1, 255, 255,  // (255, 1, 255) opaque
+      255, 0,   255, 0,    // key: transparent
+      255, 0,   254, 255,  // (254, 0, 255) opaque, red and blue swapped
+      255, 1,   255, 255,  // (255, 1, 255) opaque
       146, 157, 161, 255,  // moon (161, 157, 146)
   };
   ASSERT_EQ(uploads[0].data.size(), 32u);
-  EXPECT_EQ(std::vector<std::uint8_t>(uploads[0].data.begin(), uploads[0].data.begin() + 16),
-            first_row_bytes);
+  EXPECT_EQ(std::vector<std::uint8_t>(uploads[0].data.begin(), uploads[0].data.begin() + 16), first_row_bytes);
 }
 
 struct TextureScene : ::testing::Test {
@@ -129,14 +126,13 @@ TEST_F(TextureScene, SetUpLoadsTheTextureThenSetsFiltersBlendingCullingAndTheBox
   sample.SetUp(form);
   EXPECT_NO_GL_ERROR() << "after set-up:\n" << gltrace::Dump();
   const std::vector<Call>& calls = gltrace::Calls();
-  EXPECT_EQ(Names(calls), (std::vector<std::string>{
-                              "glTexImage2D", "glEnable", "glTexParameterf", "glTexParameterf",
-                              "glEnable", "glBlendFunc", "glEnable", "glMatrixMode",
-                              "glLoadIdentity", "glOrtho", "glMatrixMode", "glLoadIdentity"}))
+  EXPECT_EQ(Names(calls),
+            (std::vector<std::string>{"glTexImage2D", "glEnable", "glTexParameterf", "glTexParameterf", "glEnable",
+                                      "glBlendFunc", "glEnable", "glMatrixMode", "glLoadIdentity", "glOrtho",
+                                      "glMatrixMode", "glLoadIdentity"}))
       << gltrace::Dump();
   ASSERT_EQ(calls.size(), 12u);
-  EXPECT_EQ(calls[0].args, (std::vector<double>{GL_TEXTURE_2D, 0, 4, 128, 128, 0, GL_RGBA,
-                                                GL_UNSIGNED_BYTE}));
+  EXPECT_EQ(calls[0].args, (std::vector<double>{GL_TEXTURE_2D, 0, 4, 128, 128, 0, GL_RGBA, GL_UNSIGNED_BYTE}));
   EXPECT_EQ(calls[1].args, std::vector<double>{GL_TEXTURE_2D});
   EXPECT_EQ(calls[2].args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, 9729}));
   EXPECT_EQ(calls[3].args, (std::vector<double>{GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, 9729}));
@@ -215,9 +211,14 @@ TEST_F(TextureScene, OpacityIsTheFrameCountModulo256Over255) {
     double alpha;
   };
   const Case cases[] = {
-      {1, static_cast<float>(1.0 / 255)}, {2, static_cast<float>(2.0 / 255)},
-      {254, static_cast<float>(254.0 / 255)}, {255, 1.0}, {256, 0.0},
-      {257, static_cast<float>(1.0 / 255)}, {511, 1.0}, {512, 0.0},
+      {1, static_cast<float>(1.0 / 255)},
+      {2, static_cast<float>(2.0 / 255)},
+      {254, static_cast<float>(254.0 / 255)},
+      {255, 1.0},
+      {256, 0.0},
+      {257, static_cast<float>(1.0 / 255)},
+      {511, 1.0},
+      {512, 0.0},
   };
   for (const Case& c : cases) {
     DrawFrameNumber(c.frame);
@@ -246,8 +247,8 @@ TEST_F(TextureScene, EveryFaceIsWoundCounterClockwiseFromOutside) {
       const std::array<double, 3> v = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
       const std::array<double, 3> n = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2],
                                        u[0] * v[1] - u[1] * v[0]};
-      const double outward = n[0] * (a[0] + b[0] + c[0]) + n[1] * (a[1] + b[1] + c[1]) +
-                             n[2] * (a[2] + b[2] + c[2]);
+      const double outward =
+          n[0] * (a[0] + b[0] + c[0]) + n[1] * (a[1] + b[1] + c[1]) + n[2] * (a[2] + b[2] + c[2]);
       EXPECT_GT(outward, 0) << "fan " << f << " triangle " << i;
       ++faces;
     }

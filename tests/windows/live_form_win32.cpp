@@ -41,8 +41,8 @@ BOOL WINAPI ReadThenSwap(HDC dc) {
   GetClientRect(WindowFromDC(dc), &client);
   g_presented = ReadBack(client.right, client.bottom);
   using Swap = BOOL(WINAPI*)(HDC);
-  static const auto swap =
-      reinterpret_cast<Swap>(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"gdi32.dll"), "SwapBuffers")));
+  static const auto swap = reinterpret_cast<Swap>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"gdi32.dll"), "SwapBuffers")));
   return swap(dc);
 }
 

@@ -19,19 +19,17 @@ namespace {
 
 std::string Utf8(const std::wstring& w) {
   if (w.empty()) return {};
-  const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0,
-                                    nullptr, nullptr);
+  const int n =
+      WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr, nullptr);
   std::string out(static_cast<std::size_t>(n), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr,
-                      nullptr);
+  WideCharToMultiByte(CP_UTF8, 0, w.data(), static_cast<int>(w.size()), out.data(), n, nullptr, nullptr);
   return out;
 }
 
 std::wstring TextOf(HWND hwnd) {
   wchar_t buffer[512] = {};
   // WM_GETTEXT reaches across processes; GetWindowText does not for controls.
-  SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG,
-                      2000, nullptr);
+  SendMessageTimeoutW(hwnd, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(buffer), SMTO_ABORTIFHUNG, 2000, nullptr);
   return buffer;
 }
 
@@ -64,8 +62,8 @@ BOOL CALLBACK PrintChild(HWND hwnd, LPARAM) {
   GetClientRect(hwnd, &client);
   MapWindowPoints(hwnd, g_top, reinterpret_cast<POINT*>(&client), 2);
   const std::wstring cls = ClassOf(hwnd);
-  std::printf("child %s %ld %ld %ld %ld", Utf8(cls).c_str(), client.left, client.top,
-              client.right - client.left, client.bottom - client.top);
+  std::printf("child %s %ld %ld %ld %ld", Utf8(cls).c_str(), client.left, client.top, client.right - client.left,
+              client.bottom - client.top);
   if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) std::printf(" edge");
   if (hwnd == g_focus) std::printf(" focus");
   const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
