@@ -25,14 +25,13 @@ bool g_loaded = false;
 
 extern "C" {
 // The linker's --wrap names for Fl::add_timeout.
-void __real__ZN2Fl11add_timeoutEdPFvPvES0_(double, void (*)(void*),
-                                           void*);  // NOLINT(bugprone-reserved-identifier)
-void __wrap__ZN2Fl11add_timeoutEdPFvPvES0_(double seconds,
-                                           void (*callback)(void*),  // NOLINT(bugprone-reserved-identifier)
-                                           void* data) {
+// NOLINTBEGIN(bugprone-reserved-identifier)
+void __real__ZN2Fl11add_timeoutEdPFvPvES0_(double, void (*)(void*), void*);
+void __wrap__ZN2Fl11add_timeoutEdPFvPvES0_(double seconds, void (*callback)(void*), void* data) {
   g_armed.push_back({seconds, data, g_loaded});
   __real__ZN2Fl11add_timeoutEdPFvPvES0_(seconds, callback, data);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 }
 
 namespace {
