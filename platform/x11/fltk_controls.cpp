@@ -23,8 +23,11 @@ class BarWidget;
 // FLTK's up and down boxes, which the bars' arrows and thumb are drawn with, are two
 // 1-pixel rings; these draw each ring as thick as the desktop's scale asks, the
 // outer one taking the odd pixel, as the drawing surface's sunken border does. The
-// down box comes right after the up box, where fl_down looks for it.
+// down box comes right after the (even-numbered) up box, where fl_down looks for it.
 constexpr Fl_Boxtype SCALED_UP_BOX = FL_FREE_BOXTYPE;
+// FLTK numbers the box types a program adds past the enum's names, by design.
+constexpr auto SCALED_DOWN_BOX =
+    static_cast<Fl_Boxtype>(FL_FREE_BOXTYPE + 1);  // NOLINT(clang-analyzer-optin.core.EnumCastOutOfRange)
 constexpr int BEVEL_AT_96_DPI = 2;
 
 // fl_frame2 takes one letter of the grey ramp per side of a ring: bottom, right,
@@ -45,7 +48,7 @@ void DrawScaledDownBox(int x, int y, int w, int h, Fl_Color c) { DrawBevelBox("W
 Fl_Boxtype ScaledUpBox() {
   const auto t = static_cast<uchar>(ScaledPixels(BEVEL_AT_96_DPI));
   Fl::set_boxtype(SCALED_UP_BOX, DrawScaledUpBox, t, t, 2 * t, 2 * t);
-  Fl::set_boxtype(fl_down(SCALED_UP_BOX), DrawScaledDownBox, t, t, 2 * t, 2 * t);
+  Fl::set_boxtype(SCALED_DOWN_BOX, DrawScaledDownBox, t, t, 2 * t, 2 * t);
   return SCALED_UP_BOX;
 }
 

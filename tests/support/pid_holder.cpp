@@ -49,7 +49,7 @@ double Now() {
 // The holder: catches every signal it can, and waits for the release. SIGKILL and
 // SIGSTOP cannot be caught; the parent sees a SIGKILL in the holder's status.
 int Hold(const char* release) {
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = Record;
   sigemptyset(&action.sa_mask);
   for (int s = 1; s < NSIG; ++s) {
