@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -54,38 +55,61 @@ void* RemapBlock(void* data, std::size_t size) {
 
 namespace platform {
 
+// The property is built whole and sent in as few requests as the server takes: sent
+// a row at a time, the server copied the growing property again for each row and
+// answered each with an event, some 20 ms of a start spent before the first frame.
 void SetProgramIcons(unsigned long xid, const char* program) {
   Display* const display = fl_display;
   const ::Window window = xid;
-  const Atom net_wm_icon = XInternAtom(display, "_NET_WM_ICON", False);
-  int mode = PropModeReplace;
+  struct Decoded {
+    stbi_uc* rgba = nullptr;
+    int w = 0, h = 0;
+  };
+  std::vector<Decoded> icons;  // a few small entries; the pixels are mapped apart
+  std::size_t items = 0;
   for (std::size_t i = 0; i < PROGRAM_ICON_COUNT; ++i) {
     const ProgramIcon& icon = PROGRAM_ICONS[i];
     if (std::strcmp(icon.program, program) != 0) continue;
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* rgba = stbi_load_from_memory(icon.png, static_cast<int>(icon.size), &w, &h, &channels, 4);
-    if (!rgba) continue;  // a broken icon costs the icon, never the start
-    if (w > 1024) {
-      stbi_image_free(rgba);
+    Decoded d;
+    int channels = 0;
+    d.rgba = stbi_load_from_memory(icon.png, static_cast<int>(icon.size), &d.w, &d.h, &channels, 4);
+    if (!d.rgba) continue;           // a broken icon costs the icon, never the start
+    if (d.w > 1024 || d.h > 1024) {  // larger than any window manager shows
+      stbi_image_free(d.rgba);
       continue;
     }
-    // Format 32 items are longs in Xlib's hands: the size, then one 0xAARRGGBB a
-    // pixel, rows top-down, written a row at a time after the ones before.
-    long size[2] = {w, h};
-    XChangeProperty(display, window, net_wm_icon, XA_CARDINAL, 32, mode,
-                    reinterpret_cast<const unsigned char*>(size), 2);
-    mode = PropModeAppend;
-    long row[1024];
-    for (int y = 0; y < h; ++y) {
-      const stbi_uc* p = rgba + static_cast<std::size_t>(y) * w * 4;
-      for (int x = 0; x < w; ++x, p += 4) {
-        row[x] = (long{p[3]} << 24) | (long{p[0]} << 16) | (long{p[1]} << 8) | long{p[2]};
-      }
-      XChangeProperty(display, window, net_wm_icon, XA_CARDINAL, 32, PropModeAppend,
-                      reinterpret_cast<const unsigned char*>(row), w);
-    }
-    stbi_image_free(rgba);
+    items += 2 + static_cast<std::size_t>(d.w) * static_cast<std::size_t>(d.h);
+    icons.push_back(d);
   }
+  // Format 32 items are longs in Xlib's hands: each icon's size, then one 0xAARRGGBB
+  // a pixel, rows top-down, the icons one after another. Mapped like stb_image's.
+  long* property = icons.empty() ? nullptr : static_cast<long*>(MapBlock(items * sizeof(long)));
+  std::size_t filled = 0;
+  for (const Decoded& d : icons) {
+    if (property) {
+      property[filled++] = d.w;
+      property[filled++] = d.h;
+      const stbi_uc* p = d.rgba;
+      for (long n = static_cast<long>(d.w) * d.h; n > 0; --n, p += 4) {
+        property[filled++] = (long{p[3]} << 24) | (long{p[0]} << 16) | (long{p[1]} << 8) | long{p[2]};
+      }
+    }
+    stbi_image_free(d.rgba);
+  }
+  if (!property) return;
+  // A request holds at most the server's limit in 4-byte units, less its own header.
+  long limit = XExtendedMaxRequestSize(display);
+  if (limit <= 0) limit = XMaxRequestSize(display);
+  const std::size_t chunk = static_cast<std::size_t>(limit > 1024 ? limit - 64 : 960);
+  const Atom net_wm_icon = XInternAtom(display, "_NET_WM_ICON", False);
+  int mode = PropModeReplace;
+  for (std::size_t sent = 0; sent < items; sent += chunk) {
+    const std::size_t n = items - sent < chunk ? items - sent : chunk;
+    XChangeProperty(display, window, net_wm_icon, XA_CARDINAL, 32, mode,
+                    reinterpret_cast<const unsigned char*>(property + sent), static_cast<int>(n));
+    mode = PropModeAppend;
+  }
+  UnmapBlock(property);
 }
 
 }  // namespace platform
