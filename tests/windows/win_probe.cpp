@@ -82,6 +82,9 @@ BOOL CALLBACK PrintChild(HWND hwnd, LPARAM) {
 }  // namespace
 
 int main() {
+  // Dpi-aware like the programs it reads: Wine 10, as Windows does, scales what an
+  // unaware process sees of other windows to 96 dpi, which would hide the sizes under test.
+  SetProcessDPIAware();
   int argc = 0;
   wchar_t** argv = CommandLineToArgvW(GetCommandLineW(), &argc);
   if (argc != 2) {
