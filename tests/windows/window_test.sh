@@ -21,7 +21,8 @@ for name in kestova1 kestova2 kestova3 kestova4; do
   start_program "$name"
   W=$(wait_window "$cap" 30) && pass "$name: a managed window captioned '$cap'" || { fail "$name: no window"; continue; }
   check "$name at $dpi dpi: client area is ${CLIENT[$name $dpi]}" is_size "${CLIENT[$name $dpi]}" client_size "$W"
-  check "$name: the drawing surface's inner area is ${SURFACE[$name $dpi]} with a sunken edge, focused" \
+  # The window manager activates a new window in its own time, and the focus follows.
+  eventually "$name: the drawing surface's inner area is ${SURFACE[$name $dpi]} with a sunken edge, focused" \
     is_text "${SURFACE[$name $dpi]} edge focus text=" probe_line "$cap" KestovaSurface
   if [ "$name" = kestova1 ]; then
     xdotool windowsize "$W" 600 500
