@@ -5,11 +5,11 @@
 # free: pid_max is often 32768, and a parallel test run can bring a number round in
 # a minute. So nothing here signals or asks about a bare number. A PID counts only
 # while it is a job of this shell that bash has not collected: bash still holds its
-# PID. The signal goes through the job spec, which bash sends only to a job it has
+# PID. The signal goes through the job number (%N), which bash sends only to a job it has
 # not yet seen end, with SIGCHLD blocked, so the job cannot be collected between the
 # check and the signal. A subshell has no jobs, so from one nothing is ever sent.
 
-# own_job PID: prints the job spec (%N) of the running job of this shell whose
+# own_job PID: prints the job number (%N) of the running job of this shell whose
 # (first) process is PID, as $! gave it; fails when there is none.
 own_job() {
   local line listing
@@ -40,12 +40,12 @@ child_running() {
 # still a running job of this shell; skips empty PIDs and ended ones. Fails when
 # any PID given was not signalled.
 signal_child() {
-  local signal=$1 pid spec status=0
+  local signal=$1 pid job status=0
   shift
   for pid in "$@"; do
     [ -n "$pid" ] || continue
-    if spec=$(own_job "$pid"); then
-      kill -s "$signal" "$spec" || status=1
+    if job=$(own_job "$pid"); then
+      kill -s "$signal" "$job" || status=1
     else
       status=1
     fi
