@@ -41,6 +41,27 @@ int OnDisplayLost(Display*) {
 
 Atom AtomNamed(const char* name) { return XInternAtom(fl_display, name, False); }
 
+// FLTK 1.3 interns each of its atoms with a round trip of its own as it opens the
+// display, and the window's own follow. Asked for in one request first, they are
+// in Xlib's atom cache, which then answers those calls: some 2 ms of a start. A
+// name missing here, or one the cache has let go, costs only its round trip.
+void InternAtomsAtOnce(Display* display) {
+  static const char* const NAMES[] = {
+      // FLTK's, in the order it asks for them, and the one it sets on each window
+      "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_MOTIF_WM_HINTS", "TARGETS", "CLIPBOARD", "TIMESTAMP",
+      "PRIMARY_TIMESTAMP", "CLIPBOARD_TIMESTAMP", "XdndAware", "XdndSelection", "XdndEnter", "XdndTypeList",
+      "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndActionCopy", "XdndFinished", "text/uri-list",
+      "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "text/plain", "TEXT", "COMPOUND_TEXT",
+      "UTF8_STRING", "image/bmp", "image/png", "INCR", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
+      "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_FULLSCREEN_MONITORS",
+      "_NET_WORKAREA", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "_NET_WM_PID",
+      // the window's own
+      "WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
+  constexpr int COUNT = sizeof NAMES / sizeof NAMES[0];
+  Atom atoms[COUNT];
+  XInternAtoms(display, const_cast<char**>(NAMES), COUNT, False, atoms);
+}
+
 // The 32-bit items of a window property, empty when it is not set.
 std::vector<long> Property(::Window xid, Atom property, Atom type) {
   std::vector<long> items;
@@ -345,7 +366,6 @@ void Window::Show() {
   if (impl_->unloaded) return;
   impl_->fl->show();
   SetLegacyTitles(fl_xid(impl_->fl), impl_->caption);
-  SetProgramIcons(fl_xid(impl_->fl), g_program.c_str());
   if (impl_->border == BorderStyle::FixedSingle) {
     // Motif hints: move and close only, so the window manager offers neither
     // minimise nor maximise. (Openbox takes the fixed size from the size hints
@@ -360,6 +380,9 @@ void Window::Show() {
   impl_->shown = true;
   impl_->last_state = WindowState::Normal;
   impl_->RaiseResize();  // the first show counts as a resize
+  // The icon waits until the first frame is drawn, which does not need it: decoding
+  // and sending it takes a few milliseconds.
+  if (!impl_->unloaded) SetProgramIcons(fl_xid(impl_->fl), g_program.c_str());
 }
 
 void Window::Unload() {
@@ -454,6 +477,7 @@ bool OpenDisplay(const char* program) {
     XFree(screen);
   }
   SetDisplayDpi(ResolveDpi(std::getenv(DPI_VARIABLE), resources.c_str()));
+  InternAtomsAtOnce(display);
   fl_open_display(display);
   Fl_Window::default_xclass(program);  // WM_CLASS names the program, not "FLTK"
   XSetIOErrorHandler(OnDisplayLost);
