@@ -42,19 +42,20 @@ int OnDisplayLost(Display*) {
 Atom AtomNamed(const char* name) { return XInternAtom(fl_display, name, False); }
 
 // FLTK 1.3 interns each of its atoms with a round trip of its own as it opens the
-// display, and the window's own follow. Asked for in one request first, they are
-// in Xlib's atom cache, which then answers those calls: some 2 ms of a start. A
-// name missing here, or one the cache has let go, costs only its round trip.
+// display, and the window's own follow: some 40 round trips before the first frame
+// (0.5 ms here, 2 ms on a server that has just reset). Asked for in one request
+// first, they are in Xlib's atom cache, which then answers those calls. A name
+// missing here, or one the cache has let go, costs only its own round trip.
 void InternAtomsAtOnce(Display* display) {
   static const char* const NAMES[] = {
       // FLTK's, in the order it asks for them, and the one it sets on each window
       "WM_DELETE_WINDOW", "WM_PROTOCOLS", "_MOTIF_WM_HINTS", "TARGETS", "CLIPBOARD", "TIMESTAMP",
       "PRIMARY_TIMESTAMP", "CLIPBOARD_TIMESTAMP", "XdndAware", "XdndSelection", "XdndEnter", "XdndTypeList",
       "XdndPosition", "XdndLeave", "XdndDrop", "XdndStatus", "XdndActionCopy", "XdndFinished", "text/uri-list",
-      "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "text/plain", "TEXT", "COMPOUND_TEXT",
-      "UTF8_STRING", "image/bmp", "image/png", "INCR", "_NET_WM_NAME", "_NET_WM_ICON_NAME",
-      "_NET_SUPPORTING_WM_CHECK", "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_FULLSCREEN_MONITORS",
-      "_NET_WORKAREA", "_NET_WM_ICON", "_NET_ACTIVE_WINDOW", "_NET_WM_PID",
+      "text/plain;charset=UTF-8", "text/plain;charset=utf-8", "text/plain", "TEXT", "COMPOUND_TEXT", "UTF8_STRING",
+      "image/bmp", "image/png", "INCR", "_NET_WM_NAME", "_NET_WM_ICON_NAME", "_NET_SUPPORTING_WM_CHECK",
+      "_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN", "_NET_WM_FULLSCREEN_MONITORS", "_NET_WORKAREA", "_NET_WM_ICON",
+      "_NET_ACTIVE_WINDOW", "_NET_WM_PID",
       // the window's own
       "WM_STATE", "_NET_WM_STATE_HIDDEN", "_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ"};
   constexpr int COUNT = sizeof NAMES / sizeof NAMES[0];
