@@ -34,10 +34,12 @@ auto Failed(const R& run, std::string& why, long) -> decltype(run.error_message,
   return run.error_occurred;
 }
 
-// The console output as usual, and every repetition kept for the table.
+// The console output as usual, and every repetition kept for the table. Without
+// colour: a reporter passed in takes its options from its constructor, never from
+// --benchmark_color, and the output goes to log files.
 class Collector : public benchmark::ConsoleReporter {
  public:
-  explicit Collector(Results& results) : results_(results) {}
+  explicit Collector(Results& results) : ConsoleReporter(OO_Tabular), results_(results) {}
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
