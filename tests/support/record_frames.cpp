@@ -4,7 +4,9 @@
 // arguments; with --full, every call on a line of its own, arguments in hexadecimal
 // floating point (exact, and printed alike by every C library), for a diff.
 // Texture pixels are left out (their size stays): they hold text drawn by each
-// system's own font rasterizer.
+// system's own font rasterizer. With --first-frame PROGRAM, the full lines of that
+// program's load and first frame alone: what the start-up bench replays.
+//   kestova_record_frames [--full | --first-frame PROGRAM]
 #include "samples/cube3d/cube3d_scene.h"
 #include "samples/draw2d/draw2d_scene.h"
 #include "samples/lighting/lighting_scene.h"
@@ -51,13 +53,13 @@ void Print(const char* program, const char* step) {
   gltrace::Reset();
 }
 
-void Record(const SampleDefinition& definition) {
+void Record(const SampleDefinition& definition, int frames) {
   gltrace::Reset();
   fakewgl::Reset();
   Form1 form(definition);
   form.Form_Load();
   Print(definition.Name, "load");
-  for (int n = 1; n <= FRAMES; ++n) {
+  for (int n = 1; n <= frames; ++n) {
     form.DrawFrame();
     char step[16];
     std::snprintf(step, sizeof step, "frame%d", form.FrameCount);
@@ -68,10 +70,18 @@ void Record(const SampleDefinition& definition) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const SampleDefinition programs[] = {Draw2DSample(), Cube3DSample(), LightingSample(), TextureSample()};
+  if (argc == 3 && std::strcmp(argv[1], "--first-frame") == 0) {
+    g_full = true;
+    for (const SampleDefinition& p : programs) {
+      if (std::strcmp(p.Name, argv[2]) != 0) continue;
+      Record(p, 1);
+      return 0;
+    }
+    std::fprintf(stderr, "kestova_record_frames: no program %s\n", argv[2]);
+    return 2;
+  }
   g_full = argc > 1 && std::strcmp(argv[1], "--full") == 0;
-  Record(Draw2DSample());
-  Record(Cube3DSample());
-  Record(LightingSample());
-  Record(TextureSample());
+  for (const SampleDefinition& p : programs) Record(p, FRAMES);
   return 0;
 }
