@@ -1,6 +1,8 @@
 // The minimal GLX program replaying each program's load and first-frame calls, as
 // the start-up bench runs it, and what the replay draws.
 #include "bench/gl_replay.h"
+#include "samples/draw2d/draw2d_scene.h"
+#include "tests/support/live_form.h"
 
 // Before Xlib's headers, whose None and Bool macros it would not survive.
 #include <gtest/gtest.h>
@@ -19,6 +21,21 @@
 namespace {
 
 const std::string FIRST_FRAMES = KESTOVA_FIRST_FRAMES;
+
+// A connection held for the whole test: an X server resets itself when its last
+// client leaves and, while it does, refuses the next, so the replays started one
+// after another would now and then find no display.
+class HeldDisplay : public testing::Environment {
+ public:
+  void SetUp() override { display_ = XOpenDisplay(nullptr); }
+  void TearDown() override {
+    if (display_) XCloseDisplay(display_);
+  }
+
+ private:
+  Display* display_ = nullptr;
+};
+testing::Environment* const HELD_DISPLAY = testing::AddGlobalTestEnvironment(new HeldDisplay);
 
 // Runs a shell command; its exit status, and stdout and stderr in output.
 int RunCommand(const std::string& command, std::string& output) {
@@ -67,12 +84,15 @@ TEST(Replay, AFileItCannotReplayIsAOneLineError) {
 }
 
 // kestova1's recorded first frame, replayed in a window of its own and read back
-// before the swap: the frame the program draws, by properties of that frame.
-TEST(Replay, DrawsKestova1sFirstFrame) {
+// before the swap, against kestova1's own first frame drawn in its window as the
+// pixel tests draw it: pixel for pixel the same.
+TEST(Replay, DrawsKestova1sFirstFrameAsKestova1Does) {
   std::vector<glreplay::Call> calls;
   std::string why;
   ASSERT_TRUE(glreplay::Read(FIRST_FRAMES + "/first_frame_kestova1.txt", calls, why)) << why;
 
+  // kestova1's surface as it first shows, stretched over its window.
+  constexpr int W = 450, H = 390;
   Display* display = XOpenDisplay(nullptr);
   ASSERT_NE(display, nullptr);
   int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
@@ -81,22 +101,19 @@ TEST(Replay, DrawsKestova1sFirstFrame) {
   const ::Window root = RootWindow(display, visual->screen);
   XSetWindowAttributes set{};
   set.colormap = XCreateColormap(display, root, visual->visual, AllocNone);
-  const ::Window window = XCreateWindow(display, root, 0, 0, 300, 200, 0, visual->depth, InputOutput,
-                                        visual->visual, CWColormap, &set);
+  const ::Window window =
+      XCreateWindow(display, root, 0, 0, W, H, 0, visual->depth, InputOutput, visual->visual, CWColormap, &set);
   const GLXContext context = glXCreateContext(display, visual, nullptr, True);
   XFree(visual);
   ASSERT_TRUE(context && glXMakeCurrent(display, window, context));
-
-  // The recorded viewport is kestova1's picture at its design size, 232 x 184.
-  constexpr int W = 232, H = 184;
-  std::vector<unsigned char> rgb(W * H * 3);
+  std::vector<unsigned char> replayed(static_cast<std::size_t>(W) * H * 3);
   int swaps = 0;
   glreplay::Run(calls, [&](bool last) {
     ++swaps;
     EXPECT_TRUE(last);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    glReadPixels(0, 0, W, H, GL_RGB, GL_UNSIGNED_BYTE, replayed.data());
     glXSwapBuffers(display, window);
   });
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
@@ -106,35 +123,22 @@ TEST(Replay, DrawsKestova1sFirstFrame) {
   XCloseDisplay(display);
   ASSERT_EQ(swaps, 1);
 
-  // Rows from the bottom, as GL reads them.
-  auto at = [&](int x, int y) {
-    const unsigned char* p = &rgb[(static_cast<std::size_t>(y) * W + x) * 3];
-    return std::vector<int>{p[0], p[1], p[2]};
-  };
-  auto white = [&](int x, int y) { return at(x, y) == std::vector<int>{255, 255, 255}; };
-  auto black = [&](int x, int y) { return at(x, y) == std::vector<int>{0, 0, 0}; };
-  // Two-pixel white lines on the centre lines, black beside them, away from the triangle.
-  for (int x : {0, 5, W - 1}) {
-    EXPECT_TRUE(white(x, H / 2 - 1) && white(x, H / 2)) << "x " << x;
-    EXPECT_TRUE(black(x, H / 2 - 3) && black(x, H / 2 + 2)) << "x " << x;
+  LiveForm live(Draw2DSample());
+  const Image frame = live.Frame(1);
+  ASSERT_EQ(frame.width, W);
+  ASSERT_EQ(frame.height, H);
+  int differ = 0, lit = 0;
+  for (int y = 0; y < H; ++y) {
+    for (int x = 0; x < W; ++x) {
+      const Rgb p = frame.At(x, y);
+      const unsigned char* q =
+          &replayed[(static_cast<std::size_t>(H - 1 - y) * W + x) * 3];  // rows from the bottom
+      if (p.r != q[0] || p.g != q[1] || p.b != q[2]) ++differ;
+      if (p.r || p.g || p.b) ++lit;
+    }
   }
-  for (int y : {0, H - 1}) {
-    EXPECT_TRUE(white(W / 2 - 1, y) && white(W / 2, y)) << "y " << y;
-    EXPECT_TRUE(black(W / 2 - 3, y) && black(W / 2 + 2, y)) << "y " << y;
-  }
-  // Near each corner of frame 1's triangle, inside it, mostly that corner's colour:
-  // red, green and blue at (0.796, 0.080), (-0.467, 0.649), (-0.329, -0.729).
-  struct Corner {
-    double x, y;
-    int channel;
-  };
-  for (const Corner& c : {Corner{0.796, 0.080, 0}, Corner{-0.467, 0.649, 1}, Corner{-0.329, -0.729, 2}}) {
-    const int px = static_cast<int>((c.x * 0.9 + 1) / 2 * W), py = static_cast<int>((c.y * 0.9 + 1) / 2 * H);
-    const std::vector<int> v = at(px, py);
-    EXPECT_GT(v[c.channel], 150) << "corner " << c.channel;
-    EXPECT_LT(v[(c.channel + 1) % 3], 60) << "corner " << c.channel;
-    EXPECT_LT(v[(c.channel + 2) % 3], 60) << "corner " << c.channel;
-  }
+  EXPECT_EQ(differ, 0) << "pixels unlike kestova1's own frame 1";
+  EXPECT_GT(lit, W * H / 20) << "kestova1's frame 1 is mostly black: nothing was compared";
 }
 
 }  // namespace
