@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <X11/Xlib.h>  // after the benchmark library, which its macros would clash with
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -209,8 +211,15 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
+  // Held open while the starts run. An X server whose last client leaves resets
+  // itself, and the next start's XOpenDisplay waits for that: about 20 ms of every
+  // start on a virtual server of its own. A desktop's server, with clients of its
+  // own, never resets between starts.
+  Display* const held = XOpenDisplay(nullptr);
   Results results;
-  if (!RunBenchmarks(argc, argv, results)) return 2;
+  const bool ran = RunBenchmarks(argc, argv, results);
+  if (held) XCloseDisplay(held);
+  if (!ran) return 2;
   const std::string breakdown = Breakdown();
   std::cout << "\n" << breakdown;
   const char* phases_path = std::getenv("KESTOVA_BENCH_STARTUP_PHASES");
