@@ -44,9 +44,8 @@ int main(int argc, char** argv) {
   }
   // Read before any window shows, so a file it cannot replay is an error first. The
   // time it takes (kestova3's 50,000 calls take milliseconds) is no program's, so
-  // the start-up bench is told to leave it out; it is read after the display is
-  // open, since until then the time might only overlap the X server still closing
-  // the previous start's connection.
+  // the start-up bench is told to leave it out. It is read once the display is
+  // open: time spent before might hide a wait in XOpenDisplay rather than add to it.
   std::vector<glreplay::Call> calls;
   std::string why;
   if (replay) {
