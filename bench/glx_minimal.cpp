@@ -37,15 +37,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: kestova_glx_minimal WIDTH HEIGHT [CALLS]\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (!display) {
-    std::fprintf(stderr, "kestova_glx_minimal: cannot open display\n");
-    return 1;
-  }
-  // Read before any window shows, so a file it cannot replay is an error first. The
+  // Read first, so a file it cannot replay is an error before anything else. The
   // time it takes (kestova3's 50,000 calls take milliseconds) is no program's, so
-  // the start-up bench is told to leave it out. It is read once the display is
-  // open: time spent before might hide a wait in XOpenDisplay rather than add to it.
+  // the start-up bench is told to leave it out.
   std::vector<glreplay::Call> calls;
   std::string why;
   if (replay) {
@@ -59,6 +53,11 @@ int main(int argc, char** argv) {
       return 1;
     }
     if (kestova_first_frame_untimed) kestova_first_frame_untimed(MonotonicNs() - read_begin);
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "kestova_glx_minimal: cannot open display\n");
+    return 1;
   }
   // One attribute and its value a line.
   // clang-format off
@@ -130,7 +129,10 @@ int main(int argc, char** argv) {
   glXMakeContextCurrent(display, None, None, nullptr);
   glXDestroyContext(display, context);
   XDestroyWindow(display, window);
-  XCloseDisplay(display);
+  // The connection closes with the process, as the programs' does. XCloseDisplay
+  // would unload Mesa's driver while the driver's globals still hold memory, which
+  // the sanitized build's leak check would then report as lost.
+  XFlush(display);
   if (error != GL_NO_ERROR) {
     std::fprintf(stderr, "kestova_glx_minimal: GL error 0x%04x after the calls of %s\n", error, argv[3]);
     return 1;

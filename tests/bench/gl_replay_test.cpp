@@ -24,18 +24,11 @@ const std::string FIRST_FRAMES = KESTOVA_FIRST_FRAMES;
 
 // A connection held for the whole test: an X server resets itself when its last
 // client leaves and, while it does, refuses the next, so the replays started one
-// after another would now and then find no display.
-class HeldDisplay : public testing::Environment {
- public:
-  void SetUp() override { display_ = XOpenDisplay(nullptr); }
-  void TearDown() override {
-    if (display_) XCloseDisplay(display_);
-  }
-
- private:
-  Display* display_ = nullptr;
-};
-testing::Environment* const HELD_DISPLAY = testing::AddGlobalTestEnvironment(new HeldDisplay);
+// after another would now and then find no display. The replay below draws on it
+// too. It is left open to the end, as the programs leave theirs: closing it would
+// unload Mesa's driver while the driver's globals still hold memory, which the
+// sanitized build's leak check would then report as lost.
+Display* const HELD_DISPLAY = XOpenDisplay(nullptr);
 
 // Runs a shell command; its exit status, and stdout and stderr in output.
 int RunCommand(const std::string& command, std::string& output) {
@@ -93,7 +86,7 @@ TEST(Replay, DrawsKestova1sFirstFrameAsKestova1Does) {
 
   // kestova1's surface as it first shows, stretched over its window.
   constexpr int W = 450, H = 390;
-  Display* display = XOpenDisplay(nullptr);
+  Display* const display = HELD_DISPLAY;
   ASSERT_NE(display, nullptr);
   int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE, 8, None};
   XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);
@@ -120,7 +113,6 @@ TEST(Replay, DrawsKestova1sFirstFrameAsKestova1Does) {
   glXMakeCurrent(display, None, nullptr);
   glXDestroyContext(display, context);
   XDestroyWindow(display, window);
-  XCloseDisplay(display);
   ASSERT_EQ(swaps, 1);
 
   LiveForm live(Draw2DSample());
