@@ -122,8 +122,8 @@ std::size_t ArgsExpected(const Entry& entry, const std::vector<double>& args) {
 }  // namespace
 
 bool Read(const std::string& path, std::vector<Call>& calls, std::string& why) {
-  // Read whole and split by hand: the bench starts this program for every timed
-  // start, so reading kestova3's 50,000 calls must cost next to nothing.
+  // Read whole and split by hand, twice as quick as a string stream a line: the
+  // bench leaves the time out, but it starts this program for every timed start.
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     why = path + ": cannot read";
