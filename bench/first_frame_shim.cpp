@@ -208,6 +208,10 @@ extern "C" void glXDestroyWindow(Display* display, GLXWindow drawable) {
   if (real) real(display, drawable);
 }
 
+extern "C" void kestova_first_frame_untimed(std::int64_t ns) {
+  if (!g_reported) g_trace.untimed_ns += ns;
+}
+
 extern "C" void glXSwapBuffers(Display* display, GLXDrawable drawable) {
   using Swap = void (*)(Display*, GLXDrawable);
   static const Swap real = Next<Swap>("glXSwapBuffers");

@@ -1,6 +1,8 @@
 // Start-up: from just before a program's process is spawned to its first frame on
 // screen, for each program, beside a minimal GLX program that opens a window of the
-// same client size, makes a context and swaps once. The moment of the first frame,
+// same client size, makes a context and swaps once, and beside the same minimal
+// program making that program's own load and first-frame GL calls before its swap
+// (what is left is the program's own overhead, beyond the GL work of its frame). The moment of the first frame,
 // and where the time before it went, come from first_frame_shim, preloaded into
 // the child; the breakdown by phase goes to stdout and to the file named by
 // KESTOVA_BENCH_STARTUP_PHASES.
@@ -10,6 +12,8 @@
 
 #include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
+
+#include <X11/Xlib.h>  // after the benchmark library, which its macros would clash with
 
 #include <fcntl.h>
 #include <poll.h>
@@ -52,8 +56,9 @@ using Phases = std::vector<double>;
 // Every start's phases, by benchmark name.
 std::map<std::string, std::vector<Phases>> g_phases;
 
+// A replay's reading of its call file is left out: no program spends that time.
 Phases PhasesOf(const StartupTrace& trace, std::int64_t start) {
-  const double total = static_cast<double>(trace.shown - start) * 1e-9;
+  const double total = static_cast<double>(trace.shown - start - trace.untimed_ns) * 1e-9;
   const double to_main = trace.main_entered ? static_cast<double>(trace.main_entered - start) * 1e-9 : 0;
   Phases p = {to_main};
   for (int i = 0; i < static_cast<int>(StartupPhase::Count); ++i)
@@ -119,7 +124,7 @@ double TimeToFirstFrame(const std::vector<std::string>& args, std::string& why, 
     return -1;
   }
   phases = PhasesOf(trace, start);
-  return static_cast<double>(trace.shown - start) * 1e-9;
+  return phases.back();
 }
 
 void BM_Startup(benchmark::State& state, const std::string& name, const std::vector<std::string>& args) {
@@ -197,9 +202,17 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
     const std::string size = ClientSize(p);
+    const platform::PixelRect client = platform::ToPixels(p.make().ClientArea);
+    const std::string replay_name = std::string("startup/glx_replay_") + p.name;
+    benchmark::RegisterBenchmark(
+        replay_name.c_str(), BM_Startup, replay_name,
+        std::vector<std::string>{KESTOVA_GLX_MINIMAL, std::to_string(client.w), std::to_string(client.h),
+                                 std::string(KESTOVA_FIRST_FRAMES) + "/first_frame_" + p.name + ".txt"})
+        ->Iterations(1)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
     if (std::find(sizes.begin(), sizes.end(), size) != sizes.end()) continue;
     sizes.push_back(size);
-    const platform::PixelRect client = platform::ToPixels(p.make().ClientArea);
     const std::string minimal_name = "startup/glx_minimal_" + size;
     benchmark::RegisterBenchmark(
         minimal_name.c_str(), BM_Startup, minimal_name,
@@ -208,8 +221,15 @@ int main(int argc, char** argv) {
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond);
   }
+  // Held open while the starts run. An X server whose last client leaves resets
+  // itself, and the next start's XOpenDisplay waits for that: about 20 ms of every
+  // start on a virtual server of its own. A desktop's server, with clients of its
+  // own, never resets between starts.
+  Display* const held = XOpenDisplay(nullptr);
   Results results;
-  if (!RunBenchmarks(argc, argv, results)) return 2;
+  const bool ran = RunBenchmarks(argc, argv, results);
+  if (held) XCloseDisplay(held);
+  if (!ran) return 2;
   const std::string breakdown = Breakdown();
   std::cout << "\n" << breakdown;
   const char* phases_path = std::getenv("KESTOVA_BENCH_STARTUP_PHASES");
@@ -226,6 +246,19 @@ int main(int argc, char** argv) {
     WriteRow("Start-up: " + std::string(p.name) + " to first frame on screen vs minimal GLX " + size,
              Ratio(program, minimal),
              p.name + std::string(" ") + Duration(program) + ", minimal " + Duration(minimal));
+    // kestova3's first frame on screen is its timer's, about 50 ms after its set-up
+    // frame (drawn before its window maps); the replay draws both frames but waits
+    // for no timer, so that wait stays in kestova3's share.
+    const double replay = results.Median(std::string("startup/glx_replay_") + p.name);
+    if (replay <= 0) {
+      all = false;
+      continue;
+    }
+    const bool timer = std::string(p.name) == "kestova3";
+    WriteRow("Start-up: " + std::string(p.name) + " vs minimal GLX drawing its first frame" +
+                 (timer ? " (its 50 ms timer not replayed)" : ""),
+             Ratio(program, replay),
+             p.name + std::string(" ") + Duration(program) + ", minimal drawing it " + Duration(replay));
   }
   XCloseDisplay(held);
   return all ? 0 : 1;

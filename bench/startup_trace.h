@@ -23,4 +23,10 @@ struct StartupTrace {
   std::int64_t setup_ns;
   // From the end of the first swap to the first frame on screen, less the phases within.
   std::int64_t to_screen_ns;
+  // Time the child told the shim is no part of any program's start-up: the minimal
+  // program reading a file of calls to replay. Left out of the total.
+  std::int64_t untimed_ns;
 };
+
+// Defined by the shim; a child calls it, if the shim is loaded, with time to leave out.
+extern "C" void kestova_first_frame_untimed(std::int64_t ns) __attribute__((weak));

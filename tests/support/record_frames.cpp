@@ -4,7 +4,9 @@
 // arguments; with --full, every call on a line of its own, arguments in hexadecimal
 // floating point (exact, and printed alike by every C library), for a diff.
 // Texture pixels are left out (their size stays): they hold text drawn by each
-// system's own font rasterizer.
+// system's own font rasterizer. With --first-frame PROGRAM, the full lines of that
+// program's load and of its first frame as it first shows: what the start-up bench
+// replays.   kestova_record_frames [--full | --first-frame PROGRAM]
 #include "samples/cube3d/cube3d_scene.h"
 #include "samples/draw2d/draw2d_scene.h"
 #include "samples/lighting/lighting_scene.h"
@@ -51,14 +53,21 @@ void Print(const char* program, const char* step) {
   gltrace::Reset();
 }
 
-void Record(const SampleDefinition& definition) {
+// as_shown: the first frame drawn as the window first shows. A program that handles
+// resizing draws it then, with its surface stretched over the window; kestova3's
+// is its timer's first, at its fixed size.
+void Record(const SampleDefinition& definition, int frames, bool as_shown = false) {
   gltrace::Reset();
   fakewgl::Reset();
   Form1 form(definition);
   form.Form_Load();
   Print(definition.Name, "load");
-  for (int n = 1; n <= FRAMES; ++n) {
-    form.DrawFrame();
+  for (int n = 1; n <= frames; ++n) {
+    if (as_shown && n == 1 && definition.HandlesResize) {
+      form.Form_Resize();
+    } else {
+      form.DrawFrame();
+    }
     char step[16];
     std::snprintf(step, sizeof step, "frame%d", form.FrameCount);
     Print(definition.Name, step);
@@ -68,10 +77,18 @@ void Record(const SampleDefinition& definition) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const SampleDefinition programs[] = {Draw2DSample(), Cube3DSample(), LightingSample(), TextureSample()};
+  if (argc == 3 && std::strcmp(argv[1], "--first-frame") == 0) {
+    g_full = true;
+    for (const SampleDefinition& p : programs) {
+      if (std::strcmp(p.Name, argv[2]) != 0) continue;
+      Record(p, 1, true);
+      return 0;
+    }
+    std::fprintf(stderr, "kestova_record_frames: no program %s\n", argv[2]);
+    return 2;
+  }
   g_full = argc > 1 && std::strcmp(argv[1], "--full") == 0;
-  Record(Draw2DSample());
-  Record(Cube3DSample());
-  Record(LightingSample());
-  Record(TextureSample());
+  for (const SampleDefinition& p : programs) Record(p, FRAMES);
   return 0;
 }
