@@ -10,7 +10,6 @@
 #include "bench/results.h"
 #include "bench/startup_trace.h"
 
-#include <X11/Xlib.h>
 #include <benchmark/benchmark.h>
 
 #include <X11/Xlib.h>  // after the benchmark library, which its macros would clash with
@@ -184,15 +183,6 @@ std::string ClientSize(const Program& program) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // An X server left with no client resets itself: the next start's XOpenDisplay
-  // then waits some 20 ms for it, and every atom is new again. A desktop's server
-  // always has clients (the window manager, a panel); this connection, held for the
-  // whole run, stands in for them.
-  Display* const held = XOpenDisplay(nullptr);
-  if (!held) {
-    std::fprintf(stderr, "kestova_bench_startup: cannot open display %s\n", XDisplayName(nullptr));
-    return 1;
-  }
   std::vector<std::string> sizes;
   for (const Program& p : Programs()) {
     const std::string program_name = std::string("startup/") + p.name;
@@ -260,6 +250,5 @@ int main(int argc, char** argv) {
              Ratio(program, replay),
              p.name + std::string(" ") + Duration(program) + ", minimal drawing it " + Duration(replay));
   }
-  XCloseDisplay(held);
   return all ? 0 : 1;
 }
