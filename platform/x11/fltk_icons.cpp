@@ -5,14 +5,11 @@
 #include <cstring>
 #include <vector>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STB_IMAGE_STATIC
-#define STBI_ONLY_PNG
-#define STBI_NO_STDIO
-#include <stb/stb_image.h>
-
 #include "platform/x11/fltk_internal.h"
 #include "platform/x11/program_icons.h"
+
+#define STBI_NO_STDIO  // as in stb_image_png.cpp
+#include <stb/stb_image.h>
 
 #include <FL/x.H>
 #include <X11/Xatom.h>
