@@ -14,6 +14,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -464,6 +465,9 @@ bool OpenDisplay(const char* program) {
   g_program = program;
   const char* name = std::getenv("DISPLAY");
   g_display_name = (name && *name) ? name : "(DISPLAY is not set)";
+  // A write to a server that has gone raises SIGPIPE, which would end the program
+  // with no word; ignored, the write fails and OnDisplayLost says what happened.
+  std::signal(SIGPIPE, SIG_IGN);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "%s: cannot open display %s\n", program, g_display_name.c_str());

@@ -73,6 +73,13 @@ lose_server() {
       sleep 0.5
     fi
   fi
+  # A write to the lost server must fail, not raise SIGPIPE: that ends the program
+  # with no line whenever the server goes mid-write, as it now and then did in the
+  # resizing case (status 141). SIGPIPE is signal 13: bit 12 of /proc's mask.
+  local ignored
+  ignored=$(sed -n 's/^SigIgn:[[:space:]]*//p' "/proc/$PROGRAM_PID/status" 2>/dev/null)
+  check "$what: it ignores SIGPIPE (SigIgn ${ignored:-unread})" \
+    bash -c "[ -n '$ignored' ] && (( (0x$ignored >> 12) & 1 ))"
   local display=$DISPLAY
   signal_child "$signal" "$SERVER_PID"
   wait_exit 2
