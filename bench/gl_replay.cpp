@@ -154,15 +154,16 @@ bool Read(const std::string& path, std::vector<Call>& calls, std::string& why) {
       return false;
     }
     for (std::string_view w = word(); !w.empty(); w = word()) {
+      const std::string token(w);  // the C parsers read up to a terminator of its own
       unsigned long long size = 0;
-      if (w[0] == 'd' && std::sscanf(w.data(), "data[%llu]", &size) == 1) {
+      if (token[0] == 'd' && std::sscanf(token.c_str(), "data[%llu]", &size) == 1) {
         call.data_size = size;
         continue;
       }
       char* end = nullptr;
-      call.args.push_back(std::strtod(w.data(), &end));
-      if (end != w.data() + w.size()) {
-        why = where() + call.entry->name + ": unreadable argument " + std::string(w);
+      call.args.push_back(std::strtod(token.c_str(), &end));
+      if (end != token.c_str() + token.size()) {
+        why = where() + call.entry->name + ": unreadable argument " + token;
         return false;
       }
     }
