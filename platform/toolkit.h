@@ -132,6 +132,9 @@ class Timer {
   void Disarm();
 
  private:
+  // The system's own timer, per platform: Start is false when none could be had.
+  bool Start();
+  void Stop();
   static void Fire(void* self);
   int interval_ms_ = 0;
   bool enabled_ = false;

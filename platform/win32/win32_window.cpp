@@ -358,36 +358,20 @@ UINT_PTR IdOf(const Timer* timer) {
 
 Timer::Timer(Window& parent) { parent.impl().timers.push_back(this); }
 
-Timer::~Timer() { Disarm(); }
-
-void Timer::SetEnabled(bool enabled) {
-  enabled_ = enabled;
-  if (!enabled_) {
-    Disarm();
-  } else if (window_loaded_) {
-    Arm();
-  }
-}
-
-void Timer::Arm() {
-  window_loaded_ = true;
-  if (!enabled_ || armed_) return;
+bool Timer::Start() {
   // A thread timer: it repeats by itself, so a handler that disables its timer
   // leaves nothing armed that could enter it again.
   const UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(std::max(1, interval_ms_)), OnTimer);
-  if (id == 0) return;
+  if (id == 0) return false;
   g_timers[id] = this;
-  armed_ = true;
+  return true;
 }
 
-void Timer::Disarm() {
-  if (!armed_) return;
+void Timer::Stop() {
   const UINT_PTR id = IdOf(this);
-  if (id != 0) {
-    KillTimer(nullptr, id);
-    g_timers.erase(id);
-  }
-  armed_ = false;
+  if (id == 0) return;
+  KillTimer(nullptr, id);
+  g_timers.erase(id);
 }
 
 void Timer::Fire(void* self) {

@@ -428,28 +428,12 @@ void AddToWindow(Window& window, Fl_Widget* widget) { window.impl().fl->add(widg
 
 Timer::Timer(Window& parent) { parent.impl().timers.push_back(this); }
 
-Timer::~Timer() { Disarm(); }
-
-void Timer::SetEnabled(bool enabled) {
-  enabled_ = enabled;
-  if (!enabled_) {
-    Disarm();
-  } else if (window_loaded_) {
-    Arm();
-  }
-}
-
-void Timer::Arm() {
-  window_loaded_ = true;
-  if (!enabled_ || armed_) return;
+bool Timer::Start() {
   Fl::add_timeout(interval_ms_ / 1000.0, Fire, this);
-  armed_ = true;
+  return true;
 }
 
-void Timer::Disarm() {
-  if (armed_) Fl::remove_timeout(Fire, this);
-  armed_ = false;
-}
+void Timer::Stop() { Fl::remove_timeout(Fire, this); }
 
 void Timer::Fire(void* self) {
   auto* timer = static_cast<Timer*>(self);
