@@ -1,4 +1,4 @@
-// A sample's Form1 loaded and shown on the test's X server with a real Mesa
+// A sample's Form1 loaded and shown on the test's display with a real OpenGL
 // context, so a test can draw chosen frames and read back their pixels.
 #pragma once
 

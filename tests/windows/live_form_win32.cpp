@@ -1,4 +1,4 @@
-// LiveForm on Windows: a real window and the system's OpenGL for pixel tests. Under
+// LiveForm's read-back on Windows, with the system's OpenGL. Under
 // Wine a frame in a child window never reaches the screen of a virtual X server,
 // and the front buffer reads back black; so the test's SwapBuffers reads the back
 // buffer, the frame about to be presented, and then presents it with gdi32's own.
@@ -10,9 +10,6 @@
 #include "tests/support/gl_check.h"
 
 #include <GL/gl.h>
-
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -50,41 +47,6 @@ BOOL WINAPI ReadThenSwap(HDC dc) {
 
 extern "C" {
 BOOL(WINAPI* __imp_SwapBuffers)(HDC) = ReadThenSwap;
-}
-
-LiveForm::LiveForm(const SampleDefinition& definition) {
-  static const bool display_open = platform::OpenDisplay(definition.Name);
-  if (!display_open) {
-    ADD_FAILURE() << "no display for the pixel test";
-    return;
-  }
-  form_ = std::make_unique<Form1>(definition);
-  form_->Timer1.SetEnabled(false);  // the test draws its own frames; no loop
-  form_->Window().Load();
-  if (form_->StartFailed) {
-    ADD_FAILURE() << "OpenGL did not come up";
-    return;
-  }
-  EXPECT_NO_GL_ERROR() << "after " << definition.Name << "'s set-up";
-  form_->Window().Show();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (std::chrono::steady_clock::now() < until) {
-    platform::PumpEvents();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  EXPECT_NO_GL_ERROR() << "after the frames drawn as the window was shown";
-}
-
-LiveForm::~LiveForm() {
-  if (form_ && !form_->Window().Unloaded()) form_->Window().Unload();
-  platform::PumpEvents();
-}
-
-Image LiveForm::Frame(std::int32_t n) {
-  form_->FrameCount = n - 1;
-  form_->DrawFrame();
-  EXPECT_NO_GL_ERROR() << "after frame " << n;
-  return ReadFront();
 }
 
 Image LiveForm::ReadFront() {
