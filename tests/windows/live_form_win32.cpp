@@ -11,6 +11,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <vector>
+
 namespace {
 
 Image g_presented;  // what the last SwapBuffers presented
