@@ -1,8 +1,10 @@
 // Form1: start-up, resizing, Esc, closing, and the paced frame loop.
 #include "host/form1.h"
 
+#include "host/gl_check.h"
 #include "host/module1.h"
 #include "platform/mmtime.h"
+#include "platform/wgl.h"
 
 #include <climits>
 
@@ -17,7 +19,8 @@ Form1::Form1(const SampleDefinition& definition)
       Picture1(window_, definition.Picture1Rect),
       Timer1(window_),
       Clock(timeGetTime),
-      PumpEvents(platform::PumpEvents) {
+      PumpEvents(platform::PumpEvents),
+      gl_check_(GlCheck::Requested()) {
   Timer1.SetInterval(TIMER1_INTERVAL_MS);
   Timer1.SetEnabled(true);  // starts counting when the window loads
   Timer1.OnTick = [this] { Timer1_Timer(); };
@@ -35,6 +38,8 @@ Form1::Form1(const SampleDefinition& definition)
 Form1::~Form1() = default;
 
 void Form1::Form_Load() {
+  // Asked before the context is made: the driver's messages need a debug context.
+  if (gl_check_) WglRequestDebugContext(true);
   if (!Module1::InitOpenGL(Picture1.hDC())) {
     StartFailed = true;
     // The box is for the user at the desktop; the line, for a terminal or a session log.
@@ -44,7 +49,28 @@ void Form1::Form_Load() {
     return;
   }
   ViewportDirty = true;
+  if (gl_check_) {
+    GlCheck::Start(definition_.Name);
+    GlCheck::Enter(FrameCount, "SetUp");
+  }
   if (definition_.SetUp) definition_.SetUp(*this);
+  if (gl_check_) GlCheck::Drain();
+}
+
+void Form1::DrawFrame() {
+  if (!gl_check_) {
+    definition_.DrawFrame(*this);
+    return;
+  }
+  // A frame may be drawn inside another step (kestova3's set-up draws its first):
+  // what that step did so far is read in its own name, and its name comes back after.
+  GlCheck::Drain();
+  const std::int32_t outer_frame = GlCheck::Frame();
+  const char* const outer_phase = GlCheck::Phase();
+  GlCheck::Enter(FrameCount == INT32_MAX ? 1 : FrameCount + 1, "DrawFrame");  // the count it will see
+  definition_.DrawFrame(*this);
+  GlCheck::Drain();
+  GlCheck::Enter(outer_frame, outer_phase);
 }
 
 void Form1::Form_Resize() {

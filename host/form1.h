@@ -57,13 +57,18 @@ class Form1 {
   std::function<DWORD()> Clock;
   std::function<void()> PumpEvents;
 
+ private:
+  bool gl_check_ = false;  // KESTOVA_GL_CHECK=1: GlCheck reads GL's errors after each step
+
+ public:
   void Form_Load();
   void Form_Resize();
   void Form_KeyDown(std::int16_t KeyCode, std::int16_t Shift);
   void Form_Unload(std::int16_t& Cancel);
   void Timer1_Timer();
 
-  void DrawFrame() { definition_.DrawFrame(*this); }
+  // The sample's DrawFrame; with the GL check on, its errors are read after it.
+  void DrawFrame();
   // The first step of every DrawFrame: counts the frame and returns the new count.
   std::int32_t CountFrame();
 };

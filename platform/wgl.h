@@ -64,3 +64,11 @@ BOOL SwapBuffers(HDC dc);
 // wglMakeCurrent failed, as a few plain English words for a one-line report ("no
 // pixel format matches"); null when that call succeeded. Ours on both systems.
 const char* WglLastError();
+
+// For the opt-in GL check: contexts made from now on are asked to be debug contexts,
+// so that a driver with KHR_debug reports its errors in words. Where the system
+// offers no such request (Windows here) this does nothing. Ours on both systems.
+void WglRequestDebugContext(bool request);
+// The address of a GL entry point beyond OpenGL 1.1 for the current context, or
+// null when the driver has none. Ours on both systems.
+void* WglProcAddress(const char* name);

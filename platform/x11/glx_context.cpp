@@ -9,6 +9,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 struct RenderContext {
   Display* display;
@@ -23,6 +24,7 @@ DeviceContext* g_current_dc = nullptr;
 RenderContext* g_current_rc = nullptr;
 bool g_swapped_since_bind = false;   // the current drawable has presented a frame
 const char* g_last_error = nullptr;  // WglLastError
+bool g_debug_requested = false;      // WglRequestDebugContext
 
 // Records why a call failed (null when it succeeded) for WglLastError and returns its result.
 template <typename T>
@@ -80,6 +82,28 @@ long Distance(Display* display, GLXFBConfig config, VisualID visual, const PIXEL
   distance += 4L * Attribute(display, config, GLX_SAMPLE_BUFFERS);
   if (Attribute(display, config, GLX_CONFIG_CAVEAT) == GLX_SLOW_CONFIG) distance += 1000000L;
   return distance;
+}
+
+bool HasGlxExtension(Display* display, int screen, const char* name) {
+  const char* list = glXQueryExtensionsString(display, screen);
+  if (list == nullptr) return false;
+  const std::size_t length = std::strlen(name);
+  for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
+    if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+  }
+  return false;
+}
+
+// A debug context through GLX_ARB_create_context, or null where the server offers
+// none; the caller traps X errors and falls back to a plain context.
+GLXContext CreateDebugContext(Display* display, int screen, GLXFBConfig config) {
+  if (!HasGlxExtension(display, screen, "GLX_ARB_create_context")) return nullptr;
+  const auto create = reinterpret_cast<PFNGLXCREATECONTEXTATTRIBSARBPROC>(
+      glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXCreateContextAttribsARB")));
+  if (create == nullptr) return nullptr;
+  // No version asked for: the highest compatible with OpenGL 1.1, as a plain context.
+  const int attributes[] = {GLX_CONTEXT_FLAGS_ARB, GLX_CONTEXT_DEBUG_BIT_ARB, None};
+  return create(display, config, nullptr, True, attributes);
 }
 
 // Unbinds the thread's current context and destroys the drawable it drew through.
@@ -181,14 +205,23 @@ HGLRC wglCreateContext(HDC dc) {
   if (!WindowVisual(dc, &visual, &screen)) return Outcome(CANNOT_MAKE, none);
   Configs configs(dc->display, screen);
   if (dc->pixel_format > configs.count) return Outcome(CANNOT_MAKE, none);
+  const GLXFBConfig config = configs.list[dc->pixel_format - 1];
+  GLXContext context = nullptr;
+  if (g_debug_requested) {
+    XErrorTrap debug_trap(dc->display);
+    context = CreateDebugContext(dc->display, screen, config);
+    if (debug_trap.Failed() && context) {
+      glXDestroyContext(dc->display, context);
+      context = nullptr;
+    }
+  }
   XErrorTrap trap(dc->display);
-  GLXContext context =
-      glXCreateNewContext(dc->display, configs.list[dc->pixel_format - 1], GLX_RGBA_TYPE, nullptr, True);
+  if (!context) context = glXCreateNewContext(dc->display, config, GLX_RGBA_TYPE, nullptr, True);
   if (trap.Failed() || !context) {
     if (context) glXDestroyContext(dc->display, context);
     return Outcome(CANNOT_MAKE, none);
   }
-  return Outcome(nullptr, new RenderContext{dc->display, context, configs.list[dc->pixel_format - 1]});
+  return Outcome(nullptr, new RenderContext{dc->display, context, config});
 }
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
@@ -224,3 +257,9 @@ BOOL SwapBuffers(HDC dc) {
 }
 
 const char* WglLastError() { return g_last_error; }
+
+void WglRequestDebugContext(bool request) { g_debug_requested = request; }
+
+void* WglProcAddress(const char* name) {
+  return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}

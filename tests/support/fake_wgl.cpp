@@ -67,6 +67,10 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context) {
 
 const char* WglLastError() { return fakewgl::g_last_error; }
 
+// The GL check's requests: a scripted GL has no debug context and no extensions.
+void WglRequestDebugContext(bool) {}
+void* WglProcAddress(const char*) { return nullptr; }
+
 BOOL wglDeleteContext(HGLRC context) {
   log().calls.push_back("wglDeleteContext");
   log().deleted = context;

@@ -1,0 +1,121 @@
+// GlCheck: glGetError after each step, and the driver's own messages through
+// KHR_debug where it has them, as lines on stderr.
+#include "host/gl_check.h"
+
+#include "platform/wgl.h"
+
+#include <GL/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <set>
+#include <string>
+
+namespace GlCheck {
+namespace {
+
+// KHR_debug's names, spelled out here: the GL 1.1 headers of every system do not
+// all carry them.
+constexpr GLenum DEBUG_OUTPUT_SYNCHRONOUS = 0x8242;
+constexpr GLenum DEBUG_OUTPUT = 0x92E0;
+constexpr GLenum DEBUG_TYPE_ERROR = 0x824C;
+using DebugProc = void(APIENTRY*)(GLenum source, GLenum type, GLuint id, GLenum severity, GLsizei length,
+                                  const char* message, const void* user);
+using DebugMessageCallback = void(APIENTRY*)(DebugProc callback, const void* user);
+
+// A GL that never clears its flags (one without a current context, say) must not
+// keep the check reading for ever.
+constexpr int MAX_ERRORS_READ = 8;
+
+const char* g_program = "kestova";
+std::int32_t g_frame = 0;
+const char* g_phase = "SetUp";
+std::set<std::string> g_printed;  // phase and text of every line printed so far
+
+const char* ErrorName(GLenum error) {
+  switch (error) {
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_STACK_OVERFLOW: return "GL_STACK_OVERFLOW";
+    case GL_STACK_UNDERFLOW: return "GL_STACK_UNDERFLOW";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    default: return nullptr;
+  }
+}
+
+// "kestova1: frame 1, DrawFrame: GL_INVALID_OPERATION", once per phase and text.
+void PrintOnce(const std::string& text) {
+  if (!g_printed.insert(std::string(g_phase) + '\n' + text).second) return;
+  if (g_frame == 0) {
+    std::fprintf(stderr, "%s: before frame 1, %s: %s\n", g_program, g_phase, text.c_str());
+  } else {
+    std::fprintf(stderr, "%s: frame %ld, %s: %s\n", g_program, static_cast<long>(g_frame), g_phase, text.c_str());
+  }
+  std::fflush(stderr);
+}
+
+void APIENTRY OnDriverMessage(GLenum /*source*/, GLenum type, GLuint /*id*/, GLenum /*severity*/, GLsizei length,
+                              const char* message, const void* /*user*/) {
+  // Only errors: a debug context also reports notes on performance and the like.
+  if (type != DEBUG_TYPE_ERROR || message == nullptr) return;
+  const std::size_t size = length >= 0 ? static_cast<std::size_t>(length) : std::strlen(message);
+  PrintOnce("driver: " + std::string(message, size));
+}
+
+bool HasExtension(const char* name) {
+  const auto* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (list == nullptr) return false;
+  const std::size_t length = std::strlen(name);
+  for (const char* at = std::strstr(list, name); at != nullptr; at = std::strstr(at + 1, name)) {
+    const bool starts = at == list || at[-1] == ' ';
+    const bool ends = at[length] == ' ' || at[length] == '\0';
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool Requested() {
+  const char* value = std::getenv("KESTOVA_GL_CHECK");
+  return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+void Start(const char* program) {
+  g_program = program;
+  g_printed.clear();
+  if (!HasExtension("GL_KHR_debug")) return;
+  auto set_callback = reinterpret_cast<DebugMessageCallback>(WglProcAddress("glDebugMessageCallback"));
+  if (set_callback == nullptr) return;
+  set_callback(OnDriverMessage, nullptr);
+  // On in a debug context already; a driver may report in another one too when asked.
+  glEnable(DEBUG_OUTPUT);
+  // Each message while its call runs, so it lands in the phase that made it.
+  glEnable(DEBUG_OUTPUT_SYNCHRONOUS);
+}
+
+void Enter(std::int32_t frame, const char* phase) {
+  g_frame = frame;
+  g_phase = phase;
+}
+
+void Drain() {
+  for (int i = 0; i < MAX_ERRORS_READ; ++i) {
+    const GLenum error = glGetError();
+    if (error == GL_NO_ERROR) return;
+    const char* name = ErrorName(error);
+    char unknown[32];
+    if (name == nullptr) {
+      std::snprintf(unknown, sizeof unknown, "GL error 0x%04X", static_cast<unsigned>(error));
+      name = unknown;
+    }
+    PrintOnce(name);
+  }
+}
+
+const char* Phase() { return g_phase; }
+std::int32_t Frame() { return g_frame; }
+
+}  // namespace GlCheck
