@@ -14,6 +14,7 @@ constexpr GLfloat AXIS_REACH = 9.0f;  // far beyond the view, so the axes cross 
 constexpr GLfloat LINE_WIDTH = 2.0f;
 constexpr GLfloat S = 0.2f;                           // the cube's half-edge
 constexpr GLfloat SPIN_AXIS[3] = {0.5f, 0.5f, 0.5f};  // the body diagonal; GL normalises it
+constexpr GLfloat TURN_PER_FRAME = 1.0f;              // degrees
 
 struct Face {
   GLfloat red, green, blue;
@@ -61,10 +62,10 @@ void DrawFrame(Form1& form) {
   glVertex2f(0.0f, -AXIS_REACH);
   glEnd();
 
-  // The angle is the frame count itself; push and pop keep the modelview matrix
-  // the identity between frames, so nothing accumulates.
+  // The angle follows from the frame count alone; push and pop keep the modelview
+  // matrix the identity between frames, so nothing accumulates.
   glPushMatrix();
-  glRotatef(static_cast<GLfloat>(n), SPIN_AXIS[0], SPIN_AXIS[1], SPIN_AXIS[2]);
+  glRotatef(static_cast<GLfloat>(n) * TURN_PER_FRAME, SPIN_AXIS[0], SPIN_AXIS[1], SPIN_AXIS[2]);
   glBegin(GL_QUADS);
   for (const Face& face : FACES) {
     glColor3f(face.red, face.green, face.blue);
