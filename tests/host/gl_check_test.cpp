@@ -53,7 +53,8 @@ SampleDefinition Mistaken() {
   return d;
 }
 
-// Loads the form (set-up and frame 1) and draws frames 2 to 4; returns stderr.
+// Loads the form (set-up and frame 1), draws frames 2 to 4 and unloads it; returns
+// stderr, and leaves the context calls up to the unload in fakewgl's log.
 std::string LoadAndDraw(const char* check) {
   SetCheck(check);
   fakewgl::Reset();
@@ -63,6 +64,10 @@ std::string LoadAndDraw(const char* check) {
   form.Form_Load();
   for (int i = 0; i < 3; ++i) form.DrawFrame();
   std::string err = ::testing::internal::GetCapturedStderr();
+  const std::vector<std::string> calls = fakewgl::log().calls;
+  std::int16_t cancel = 0;
+  form.Form_Unload(cancel);  // the context goes, so no later test finds it
+  fakewgl::log().calls = calls;
   SetCheck(nullptr);
   return err;
 }
