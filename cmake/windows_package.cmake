@@ -13,7 +13,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Four small OpenGL 1.1 teaching programs")
 set(CPACK_PACKAGE_FILE_NAME kestova-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY kestova)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# What users download carries no debug information.
+set(CPACK_STRIP_FILES ON)
+# What differs between the ZIP and the installer, read by cpack for each.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/windows_package_generators.cmake)
 
 # Start-menu entries: caption, then the English name. A shortcut's name may not
 # hold a colon, so the English names take a dash here.
