@@ -44,6 +44,20 @@ for name in kestova1 kestova2 kestova3 kestova4; do
   check "$name.exe declares itself system-dpi-aware" grep -q 'dpiAware.*>true<' <<<"$rc"
 done
 
+# Each program's Windows icon is made from its PNG icons as they are now: its
+# 256-pixel picture is the PNG's, and each smaller one that picture scaled down.
+source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
+for name in kestova1 kestova2 kestova3 kestova4; do
+  ico=$source_dir/packaging/windows/icons/$name.ico
+  png=$source_dir/packaging/icons/256x256/$name.png
+  check "$name.ico's 256-pixel icon is $name.png" \
+    bash -c "[ \"\$(compare -metric AE '$ico[0]' '$png' null: 2>&1 >/dev/null)\" = 0 ]"
+  for entry in 3:32 4:16; do
+    check "$name.ico's ${entry#*:}-pixel icon is the PNG scaled down" bash -c "convert '$png' -resize ${entry#*:}x${entry#*:} '$out/$name-small.png' &&
+      [ \"\$(compare -metric RMSE '$ico[${entry%:*}]' '$out/$name-small.png' null: 2>&1 | sed 's/.*(\\(.*\\))/\\1/')\" \\< 0.05 ]"
+  done
+done
+
 # The installer packs the folder its script names; no .exe in either package has
 # a debug section.
 nsi=$out/_CPack_Packages/win64/NSIS/project.nsi
