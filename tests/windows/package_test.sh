@@ -44,11 +44,12 @@ for name in kestova1 kestova2 kestova3 kestova4; do
   check "$name.exe declares itself system-dpi-aware" grep -q 'dpiAware.*>true<' <<<"$rc"
 done
 
-# Each program's Windows icon is made from its PNG icons as they are now: its
-# 256-pixel picture is the PNG's, and each smaller one that picture scaled down.
+# Each program's Windows icon file, made by the build, holds its PNG icons as they
+# are now: the 256-pixel picture is the PNG's, and each smaller one that picture
+# scaled down.
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
 for name in kestova1 kestova2 kestova3 kestova4; do
-  ico=$source_dir/packaging/windows/icons/$name.ico
+  ico=$build/icons/$name.ico
   png=$source_dir/packaging/icons/256x256/$name.png
   check "$name.ico's 256-pixel icon is $name.png" \
     bash -c "[ \"\$(compare -metric AE '$ico[0]' '$png' null: 2>&1 >/dev/null)\" = 0 ]"
