@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -123,10 +124,18 @@ std::string Bitmap(const Picture& picture) {
 int Icon(const char* output, const char* png256, const char* png64, const char* png48) {
   Picture large, p64, p48;
   if (!Load(png256, large) || !Load(png64, p64) || !Load(png48, p48)) return 1;
-  std::string png;
-  stbi_write_png_to_func([](void* to, void* data,
-                            int size) { static_cast<std::string*>(to)->append(static_cast<char*>(data), size); },
-                         &png, large.w, large.h, 4, large.rgba.data(), large.w * 4);
+  // A PNG with alpha goes in as it is; any other kind is written again with alpha.
+  std::ifstream file(png256, std::ios::binary);
+  std::string png((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  constexpr std::size_t COLOUR_TYPE = 25;  // in the header chunk, which comes first
+  constexpr char RGBA = 6;
+  if (png.size() <= COLOUR_TYPE || png[COLOUR_TYPE] != RGBA) {
+    png.clear();
+    auto append = [](void* to, void* data, int size) {
+      static_cast<std::string*>(to)->append(static_cast<char*>(data), size);
+    };
+    stbi_write_png_to_func(append, &png, large.w, large.h, 4, large.rgba.data(), large.w * 4);
+  }
   struct Entry {
     int size;
     std::string data;
