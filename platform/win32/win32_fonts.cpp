@@ -20,6 +20,11 @@ const wchar_t* const JAPANESE_FACES[] = {
     L"IPAゴシック",        L"IPAPGothic", L"IPAPゴシック", L"IPAexGothic", L"Noto Sans CJK JP", L"Noto Sans JP",
     L"Source Han Sans JP", L"VL Gothic",  L"VL ゴシック",  L"TakaoGothic", L"TakaoPGothic",
 };
+// Of those, the proportional ones, for text set in a proportional face that is missing.
+const wchar_t* const PROPORTIONAL_FACES[] = {
+    L"Yu Gothic UI",     L"Meiryo UI",    L"MS UI Gothic",       L"IPAPGothic",   L"IPAPゴシック",
+    L"Noto Sans CJK JP", L"Noto Sans JP", L"Source Han Sans JP", L"TakaoPGothic",
+};
 
 int CALLBACK CollectFamily(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM families) {
   // '@' marks a face's twin for vertical writing.
@@ -43,11 +48,20 @@ std::vector<std::wstring> JapaneseFamilies(const std::wstring& face = {}) {
 
 bool SameFace(const std::wstring& a, const std::wstring& b) { return _wcsicmp(a.c_str(), b.c_str()) == 0; }
 
-std::wstring PickJapaneseFace() {
-  std::vector<std::wstring> families = JapaneseFamilies();
-  for (const wchar_t* face : JAPANESE_FACES)
+// The first face of `list` that is installed, or "".
+template <std::size_t N>
+std::wstring FirstInstalled(const wchar_t* const (&list)[N]) {
+  const std::vector<std::wstring> families = JapaneseFamilies();
+  for (const wchar_t* face : list)
     if (std::any_of(families.begin(), families.end(), [&](const std::wstring& f) { return SameFace(f, face); }))
       return face;
+  return {};
+}
+
+std::wstring PickJapaneseFace() {
+  std::wstring listed = FirstInstalled(JAPANESE_FACES);
+  if (!listed.empty()) return listed;
+  const std::vector<std::wstring> families = JapaneseFamilies();
   // Any other face with the Japanese character set still has the glyphs; the
   // enumeration's order is the system's, so the choice is made by name.
   if (!families.empty()) return *std::min_element(families.begin(), families.end());
@@ -67,6 +81,14 @@ std::wstring PickJapaneseFace() {
 
 const std::wstring& JapaneseFace() {
   static const std::wstring face = PickJapaneseFace();
+  return face;
+}
+
+const std::wstring& ProportionalJapaneseFace() {
+  static const std::wstring face = [] {
+    std::wstring listed = FirstInstalled(PROPORTIONAL_FACES);
+    return listed.empty() ? JapaneseFace() : listed;
+  }();
   return face;
 }
 

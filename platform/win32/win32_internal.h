@@ -29,6 +29,8 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBR
 // The first installed face of a list of gothic faces that cover Japanese (the
 // system's message font, said once on stderr, when there is none).
 const std::wstring& JapaneseFace();
+// The first installed proportional face of that list, else JapaneseFace.
+const std::wstring& ProportionalJapaneseFace();
 // Whether a face of that name, under any of its names, has the Japanese character set.
 bool FaceInstalled(const std::wstring& face);
 // The font of the labels and the message box: JapaneseFace at 9 pt, at the

@@ -131,9 +131,10 @@ bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
 void PictureHolder::SetFont(const std::string& face, float points, bool bold) {
   if (impl_->font) DeleteObject(impl_->font);
   impl_->font_px = static_cast<int>(std::lround(points * PIXELS_PER_INCH / POINTS_PER_INCH));
-  // The face asked for where the machine has it, else one that has the glyphs.
+  // The face asked for where the machine has it, else a proportional one that has
+  // the glyphs, as the programs' own face is.
   const std::wstring wanted = Widen(face);
-  const std::wstring& used = FaceInstalled(wanted) ? wanted : JapaneseFace();
+  const std::wstring& used = FaceInstalled(wanted) ? wanted : ProportionalJapaneseFace();
   impl_->font =
       CreateFontW(-impl_->font_px, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, used.c_str());
