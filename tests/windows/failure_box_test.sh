@@ -35,11 +35,12 @@ for name in kestova1 kestova3; do
   check "$name: and no icon" no_icon "$c" "$box"
   # Cut short, the title would lose letters to an ellipsis: its lettering is as
   # wide as on a wide window of the same title.
+  eventually "$name: the box has the focus" is_text "$B" xdotool getwindowfocus
   narrow=$(title_width "$B" "wine-$name-failure-box-title")
-  xlogo -title "$name" -geometry 600x80 &
+  xlogo -name "reference-$name" -title "$name" -geometry 600x80 &
   reference=$!
   at_exit "signal_child TERM $reference"
-  R=$(timeout 10 xdotool search --sync --onlyvisible --class xlogo 2>/dev/null | head -n1)
+  R=$(timeout 10 xdotool search --sync --onlyvisible --classname "reference-$name" 2>/dev/null | head -n1)
   eventually "$name: a wide window of the same title has the focus" is_text "$R" xdotool getwindowfocus
   wide=$(title_width "$R" "wine-$name-failure-box-title-reference")
   signal_child TERM "$reference"
