@@ -48,6 +48,20 @@ struct Glyphs : ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(platform::OpenDisplay("glyphs_test")); }
 };
 
+// What the rest shows holds only where Wine is not told which face stands for a
+// missing one.
+TEST_F(Glyphs, ThePrefixMapsNoFontNames) {
+  HKEY key = nullptr;
+  DWORD values = 0;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\Fonts\\Replacements", 0, KEY_READ, &key) ==
+      ERROR_SUCCESS) {
+    RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                     nullptr);
+    RegCloseKey(key);
+  }
+  EXPECT_EQ(values, 0u);
+}
+
 TEST_F(Glyphs, TheLightPanelsLabelsHaveAGlyphForEveryCharacter) {
   platform::Window window("glyphs", {0, 0, 9000, 3000}, platform::BorderStyle::FixedSingle);
   const char* const texts[] = {"拡散反射光：(255,255,255)", "鏡面反射光：(255,255,255)", "環境光    ：(50,50,50)"};
