@@ -1,7 +1,8 @@
 # The Windows packages and .exe files: cpack makes them without a warning; the ZIP
 # holds the four programs, the licence and the read-me; each .exe, in the ZIP and in
 # the installer, carries no debug information, imports only the system's DLLs and
-# carries its icon, version, English description and a system-dpi-aware manifest;
+# carries its icon, version, English description and a system-dpi-aware manifest,
+# its icon file made from the PNG icons as they are;
 # the installer is an NSIS one with a Start-menu entry per program (caption and
 # English name) and an uninstaller, writes its keys in the 64-bit view of the
 # registry, and its uninstaller deletes every key it wrote.
