@@ -5,15 +5,49 @@ function(kestova_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
 endfunction()
 
+# The programs' icons are made from the PNG files the package installs by a tool
+# built with this machine's own compiler, the Windows build's too.
+find_program(KESTOVA_HOST_CXX NAMES c++ g++ REQUIRED)
+set(KESTOVA_ICON_TOOL ${PROJECT_BINARY_DIR}/icon_pixels)
+add_custom_command(OUTPUT ${KESTOVA_ICON_TOOL}
+  COMMAND ${KESTOVA_HOST_CXX} -std=c++17 -O2 -I/usr/include/stb -o ${KESTOVA_ICON_TOOL}
+          ${PROJECT_SOURCE_DIR}/packaging/icon_pixels.cpp
+  DEPENDS ${PROJECT_SOURCE_DIR}/packaging/icon_pixels.cpp
+  COMMENT "Building the icon tool for this machine")
+add_custom_target(kestova_icon_tool DEPENDS ${KESTOVA_ICON_TOOL})
+
+# kestova_program_icons(NAME): on Linux the program's icons, every size installed, as
+# pixel arrays compiled into it; on Windows its icon file, for its resource
+# (KESTOVA_ICON_FILE_<NAME>).
+function(kestova_program_icons name)
+  set(icons ${PROJECT_SOURCE_DIR}/packaging/icons)
+  if(WIN32)
+    set(out ${PROJECT_BINARY_DIR}/icons/${name}.ico)
+    set(pngs ${icons}/256x256/${name}.png ${icons}/64x64/${name}.png ${icons}/48x48/${name}.png)
+    add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons
+      COMMAND ${KESTOVA_ICON_TOOL} ico ${out} ${pngs}
+      DEPENDS ${pngs} kestova_icon_tool ${KESTOVA_ICON_TOOL} COMMENT "Making ${name}'s icon file")
+    set(KESTOVA_ICON_FILE_${name} ${out} PARENT_SCOPE)
+  else()
+    file(GLOB pngs CONFIGURE_DEPENDS ${icons}/*/${name}.png)
+    list(SORT pngs COMPARE NATURAL)
+    set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_icons.cpp)
+    add_custom_command(OUTPUT ${out} COMMAND ${KESTOVA_ICON_TOOL} table ${out} ${name} ${pngs}
+      DEPENDS ${pngs} kestova_icon_tool ${KESTOVA_ICON_TOOL} COMMENT "Compiling in ${name}'s icons")
+    target_sources(${name} PRIVATE ${out})
+  endif()
+endfunction()
+
 # kestova_add_program(NAME SCENE_LIBRARY [LIBS...]): one program is a few lines of
-# main.cpp over its scene library, the host and the real libGL.
+# main.cpp over its scene library, the host and the real libGL, and its icons.
 function(kestova_add_program name scene)
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   kestova_warnings(${name})
   target_link_libraries(${name} PRIVATE ${scene} kestova_host kestova_platform_glx OpenGL::GL ${ARGN})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+  kestova_program_icons(${name})
   if(WIN32)
-    kestova_windows_program(${name})
+    kestova_windows_program(${name} ${KESTOVA_ICON_FILE_${name}})
   endif()
 endfunction()
 

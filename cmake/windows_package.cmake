@@ -13,7 +13,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Four small OpenGL 1.1 teaching programs")
 set(CPACK_PACKAGE_FILE_NAME kestova-${PROJECT_VERSION}-windows-x86_64)
 set(CPACK_PACKAGE_INSTALL_DIRECTORY kestova)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
-set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
+# What users download carries no debug information.
+set(CPACK_STRIP_FILES ON)
+# What differs between the ZIP and the installer, read by cpack for each.
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/windows_package_generators.cmake)
 
 # Start-menu entries: caption, then the English name. A shortcut's name may not
 # hold a colon, so the English names take a dash here.
@@ -29,8 +32,8 @@ endforeach()
 set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
 set(CPACK_NSIS_PACKAGE_NAME "kestova ${PROJECT_VERSION}")
 set(CPACK_NSIS_DISPLAY_NAME "kestova")
-set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/packaging/windows/icons/kestova1.ico)
-set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/packaging/windows/icons/kestova1.ico)
+set(CPACK_NSIS_MUI_ICON ${PROJECT_BINARY_DIR}/icons/kestova1.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_BINARY_DIR}/icons/kestova1.ico)
 set(CPACK_NSIS_INSTALLED_ICON_NAME kestova1.exe)
 set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 # The Start-menu names are Japanese: a Unicode installer.

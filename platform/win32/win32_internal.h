@@ -18,10 +18,28 @@ void AddTabStop(Window& window, HWND child);
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& utf16);
 
-// The face every label of the programs is drawn in, at the desktop's scale. Its
-// Windows name; a machine without it (or Wine without a replacement) picks the
-// nearest face the system has.
+// The program's name, as OpenDisplay was given it ("" before).
+const char* ProgramName();
+
+// A window class of this module, registered on first use: every class here has
+// the arrow cursor and no icon but the form's.
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background,
+                         HICON icon = nullptr);
+
+// The first installed face of a list of gothic faces that cover Japanese (the
+// system's message font, said once on stderr, when there is none).
+const std::wstring& JapaneseFace();
+// The first installed proportional face of that list, else JapaneseFace.
+const std::wstring& ProportionalJapaneseFace();
+// Whether a face of that name, under any of its names, has the Japanese character set.
+bool FaceInstalled(const std::wstring& face);
+// The font of the labels and the message box: JapaneseFace at 9 pt, at the
+// desktop's scale.
 HFONT UiFont();
+
+// The start-failure box: `text`, one OK button, no icon, titled `title`; modal to
+// `owner`, or to nothing when it is null. Returns when OK, Esc or close ends it.
+void ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title);
 
 // A horizontal scroll bar's notification (WM_HSCROLL) from the form's procedure.
 void OnScrollBarMessage(HWND bar, int code);

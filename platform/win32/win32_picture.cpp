@@ -19,19 +19,6 @@ constexpr double PIXELS_PER_INCH = 96.0;
 
 LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
-void RegisterPictureClass() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXW c{};
-  c.cbSize = sizeof c;
-  c.lpfnWndProc = PictureProc;
-  c.hInstance = GetModuleHandleW(nullptr);
-  c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  c.lpszClassName = PICTURE_CLASS;
-  RegisterClassExW(&c);
-  registered = true;
-}
-
 // A packed bitmap file's header fields, read byte by byte (the file may sit at any
 // address).
 std::uint32_t Le32(const unsigned char* p) {
@@ -98,7 +85,7 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
 }  // namespace
 
 PictureHolder::PictureHolder(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
-  RegisterPictureClass();
+  RegisterWindowClass(PICTURE_CLASS, PictureProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   const PixelRect r = ToPixels(rect);
   impl_->hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, PICTURE_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.x,
                                 r.y, r.w, r.h, FormHandle(parent), nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -144,9 +131,13 @@ bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
 void PictureHolder::SetFont(const std::string& face, float points, bool bold) {
   if (impl_->font) DeleteObject(impl_->font);
   impl_->font_px = static_cast<int>(std::lround(points * PIXELS_PER_INCH / POINTS_PER_INCH));
+  // The face asked for where the machine has it, else a proportional one that has
+  // the glyphs, as the programs' own face is.
+  const std::wstring wanted = Widen(face);
+  const std::wstring& used = FaceInstalled(wanted) ? wanted : ProportionalJapaneseFace();
   impl_->font =
-      CreateFontW(-impl_->font_px, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, Widen(face).c_str());
+      CreateFontW(-impl_->font_px, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, used.c_str());
   impl_->family.clear();
   if (!impl_->font) return;
   SelectObject(impl_->dc, impl_->font);

@@ -20,8 +20,6 @@ namespace {
 
 constexpr wchar_t FORM_CLASS[] = L"KestovaForm";
 constexpr wchar_t SURFACE_CLASS[] = L"KestovaSurface";
-constexpr int UI_FONT_PIXELS_AT_96_DPI = 12;  // 9 pt
-const wchar_t* const UI_FACE = L"MS UI Gothic";
 
 HINSTANCE Instance() { return GetModuleHandleW(nullptr); }
 
@@ -34,28 +32,11 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam)
 LRESULT CALLBACK SurfaceProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
 
 void RegisterClasses() {
-  static bool registered = false;
-  if (registered) return;
-  WNDCLASSEXW form{};
-  form.cbSize = sizeof form;
-  form.lpfnWndProc = FormProc;
-  form.hInstance = Instance();
-  form.hIcon = LoadIconW(Instance(), MAKEINTRESOURCEW(1));
-  form.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
-  form.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-  form.lpszClassName = FORM_CLASS;
-  RegisterClassExW(&form);
-  WNDCLASSEXW surface{};
-  surface.cbSize = sizeof surface;
-  // Its own device context, the same from load to close, as OpenGL wants.
-  surface.style = CS_OWNDC;
-  surface.lpfnWndProc = SurfaceProc;
-  surface.hInstance = Instance();
-  surface.hCursor = form.hCursor;
-  surface.hbrBackground = nullptr;  // OpenGL owns its pixels: no erasing to grey
-  surface.lpszClassName = SURFACE_CLASS;
-  RegisterClassExW(&surface);
-  registered = true;
+  RegisterWindowClass(FORM_CLASS, FormProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1),
+                      LoadIconW(Instance(), MAKEINTRESOURCEW(1)));
+  // Its own device context, the same from load to close, as OpenGL wants; no
+  // background brush: OpenGL owns its pixels, so no erasing to grey.
+  RegisterWindowClass(SURFACE_CLASS, SurfaceProc, CS_OWNDC, nullptr);
 }
 
 }  // namespace
@@ -77,11 +58,18 @@ std::string Narrow(const std::wstring& utf16) {
   return out;
 }
 
-HFONT UiFont() {
-  static HFONT font = CreateFontW(-ScaledPixels(UI_FONT_PIXELS_AT_96_DPI), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                  DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                  DEFAULT_PITCH, UI_FACE);
-  return font;
+void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background, HICON icon) {
+  WNDCLASSEXW c{};
+  c.cbSize = sizeof c;
+  if (GetClassInfoExW(Instance(), name, &c)) return;
+  c.style = style;
+  c.lpfnWndProc = procedure;
+  c.hInstance = Instance();
+  c.hIcon = icon;
+  c.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+  c.hbrBackground = background;
+  c.lpszClassName = name;
+  RegisterClassExW(&c);
 }
 
 // --- the top-level window ---------------------------------------------------------
@@ -385,6 +373,8 @@ namespace {
 std::string g_program;  // for the start-failure line
 }  // namespace
 
+const char* ProgramName() { return g_program.c_str(); }
+
 bool OpenDisplay(const char* program) {
   g_program = program ? program : "";
   // The manifest declares the programs system-dpi-aware, so this is the system's
@@ -435,8 +425,7 @@ void RunUntilNoWindow() {
 void MessageBox(const std::string& text, const std::string& title) {
   // Owned by the form once it shows; before that (a failed start) modal to the task.
   const bool owned = g_preview && g_preview->shown && !g_preview->unloaded;
-  MessageBoxW(owned ? g_preview->hwnd : nullptr, Widen(text).c_str(), Widen(title).c_str(),
-              owned ? MB_OK : MB_OK | MB_TASKMODAL);
+  ShowMessageBox(owned ? g_preview->hwnd : nullptr, Widen(text), Widen(title));
 }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
 // The program's icon on each of its windows (title bar, task bar, Alt-Tab), in every
-// size the package installs, decoded from the PNG files compiled in and written as
+// size the package installs, from the pixels compiled into the program, written as
 // the window's _NET_WM_ICON.
 #include <cstddef>
 #include <cstring>
@@ -8,54 +8,45 @@
 #include "platform/x11/fltk_internal.h"
 #include "platform/x11/program_icons.h"
 
-#define STBI_NO_STDIO  // as in stb_image_png.cpp
-#include <stb/stb_image.h>
-
 #include <FL/x.H>
 #include <X11/Xatom.h>
 
 namespace platform {
+namespace {
+
+// Set before main by the program's own table; constant-initialised, so never read
+// before it is written.
+const char* g_icons_program = nullptr;
+const ProgramIcon* g_icons = nullptr;
+std::size_t g_icon_count = 0;
+
+}  // namespace
+
+bool UseProgramIcons(const char* program, const ProgramIcon* icons, std::size_t count) {
+  g_icons_program = program;
+  g_icons = icons;
+  g_icon_count = count;
+  return true;
+}
 
 // The property is built whole and sent in as few requests as the server takes: sent
 // a row at a time, the server copied the growing property again for each row and
 // answered each with an event, milliseconds for every window.
 void SetProgramIcons(unsigned long xid, const char* program) {
+  if (!g_icons || !program || std::strcmp(g_icons_program, program) != 0) return;
   Display* const display = fl_display;
   const ::Window window = xid;
-  struct Decoded {
-    stbi_uc* rgba = nullptr;
-    int w = 0, h = 0;
-  };
-  std::vector<Decoded> icons;
-  std::size_t items = 0;
-  for (std::size_t i = 0; i < PROGRAM_ICON_COUNT; ++i) {
-    const ProgramIcon& icon = PROGRAM_ICONS[i];
-    if (std::strcmp(icon.program, program) != 0) continue;
-    Decoded d;
-    int channels = 0;
-    d.rgba = stbi_load_from_memory(icon.png, static_cast<int>(icon.size), &d.w, &d.h, &channels, 4);
-    if (!d.rgba) continue;           // a broken icon costs the icon, never the start
-    if (d.w > 1024 || d.h > 1024) {  // larger than any window manager shows
-      stbi_image_free(d.rgba);
-      continue;
-    }
-    items += 2 + static_cast<std::size_t>(d.w) * static_cast<std::size_t>(d.h);
-    icons.push_back(d);
-  }
   // Format 32 items are longs in Xlib's hands: each icon's size, then one 0xAARRGGBB
   // a pixel, rows top-down, the icons one after another.
   std::vector<long> property;
-  property.reserve(items);
-  for (const Decoded& d : icons) {
-    property.push_back(d.w);
-    property.push_back(d.h);
-    const stbi_uc* p = d.rgba;
-    for (long n = static_cast<long>(d.w) * d.h; n > 0; --n, p += 4) {
-      property.push_back((long{p[3]} << 24) | (long{p[0]} << 16) | (long{p[1]} << 8) | long{p[2]});
-    }
-    stbi_image_free(d.rgba);
+  for (std::size_t i = 0; i < g_icon_count; ++i) {
+    const ProgramIcon& icon = g_icons[i];
+    property.push_back(icon.width);
+    property.push_back(icon.height);
+    property.insert(property.end(), icon.argb, icon.argb + static_cast<std::size_t>(icon.width) * icon.height);
   }
   if (property.empty()) return;
+  const std::size_t items = property.size();
   // A request holds at most the server's limit in 4-byte units, less its own header.
   long limit = XExtendedMaxRequestSize(display);
   if (limit <= 0) limit = XMaxRequestSize(display);

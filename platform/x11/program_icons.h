@@ -1,17 +1,19 @@
-// The programs' icons, the PNG files the package installs, compiled in at build time
-// (cmake/embed_icons.cmake): every size of every program.
+// A program's icons as pixels, made from the PNG files the package installs when the
+// program is built (packaging/icon_pixels.cpp): each program carries its own.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace platform {
 
 struct ProgramIcon {
-  const char* program;  // "kestova3"
-  const unsigned char* png;
-  std::size_t size;
+  int width, height;
+  const std::uint32_t* argb;  // 0xAARRGGBB a pixel, rows top-down
 };
-extern const ProgramIcon PROGRAM_ICONS[];
-extern const std::size_t PROGRAM_ICON_COUNT;
+
+// Called, as the program starts, by the table compiled into it: the icons its
+// windows show. A program that carries none keeps the desktop's own. Returns true.
+bool UseProgramIcons(const char* program, const ProgramIcon* icons, std::size_t count);
 
 }  // namespace platform
