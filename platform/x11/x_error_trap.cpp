@@ -11,7 +11,7 @@
 
 namespace {
 // X error handlers are process-wide C callbacks; traps do not nest across threads,
-// and the programs have one thread.
+// and every X call of the programs is made on their main thread.
 bool g_error_seen = false;
 
 int RecordError(Display*, XErrorEvent*) {
