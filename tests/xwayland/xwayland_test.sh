@@ -43,6 +43,9 @@ ours() {
   [ "$(xprop -id "$1" _NET_WM_PID 2>/dev/null | sed -n 's/^_NET_WM_PID(CARDINAL) = //p')" = "$PROGRAM_PID" ]
 }
 
+# still_ours: ours for the case's window, a failure of the case when not.
+still_ours() { ours "$W" || { fail "$what: $DISPLAY and window $W are still the case's"; return 1; }; }
+
 # at_least "R G B" R G B: each channel at least the minimum.
 at_least() {
   [[ "$1" =~ ^[0-9]+\ [0-9]+\ [0-9]+$ ]] || return 1
@@ -70,13 +73,13 @@ end_case() {
 what="$NAME under Xwayland"
 if start_case "$what"; then
   pass "$what: the window appears"
-  ours "$W" && check "$what: client area is ${SIZE/ / x }" is_size "$SIZE" client_size "$W"
-  ours "$W" && eventually "$what: drawing surface inner area is ${SURFACE/ / x }" is_size "$SURFACE" surface_size "$W"
+  still_ours && check "$what: client area is ${SIZE/ / x }" is_size "$SIZE" client_size "$W"
+  still_ours && eventually "$what: drawing surface inner area is ${SURFACE/ / x }" is_size "$SURFACE" surface_size "$W"
   sleep 0.5
   a= b=
-  ours "$W" && a=$(shot "$W" "$NAME-xwayland-a")
+  still_ours && a=$(shot "$W" "$NAME-xwayland-a")
   sleep 0.5
-  ours "$W" && b=$(shot "$W" "$NAME-xwayland-b")
+  still_ours && b=$(shot "$W" "$NAME-xwayland-b")
   check "$what: two grabs 0.5 s apart differ" differ "$a" "$b"
   for row in "${FILLS[@]}"; do
     read -r x y r g bl tol text <<<"$row"
@@ -87,7 +90,7 @@ if start_case "$what"; then
     check "$what: $text" at_least "$(pixel "$a" "$x" "$y")" "$r" "$g" "$bl"
   done
   # Weston gives no X focus: keys reach the window only when sent to it.
-  ours "$W" && press "$W" Escape
+  still_ours && press "$W" Escape
   wait_exit 10
   check "$what: Esc sent to the window ends it with status 0 (status $EXIT_STATUS)" [ "$EXIT_STATUS" = 0 ]
   no_stderr "$what, ended by Esc"
