@@ -60,9 +60,14 @@ std::int64_t PhasesSoFar() {
   return sum;
 }
 
+// Only the main thread's calls are timed: a start waits on those alone. Work another
+// thread does meanwhile (fontconfig reading its configuration) shows only where the
+// main thread waits for it, in "other" when it waits outside the calls wrapped here.
+bool OnMainThread() { return gettid() == getpid(); }
+
 class InPhase {
  public:
-  explicit InPhase(StartupPhase phase) : active_(!g_reported) {
+  explicit InPhase(StartupPhase phase) : active_(!g_reported && OnMainThread()) {
     if (!active_) return;
     Charge(Now());
     if (g_depth < MAX_DEPTH) g_stack[g_depth] = static_cast<int>(phase);

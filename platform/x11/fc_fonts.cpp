@@ -4,7 +4,8 @@
 #include <FL/Fl.H>
 #include <fontconfig/fontconfig.h>
 
-#include <strings.h>
+#include <future>
+#include <system_error>
 
 namespace platform {
 namespace {
@@ -31,40 +32,57 @@ std::string MatchFamily(FcPattern* pattern, bool* covers_japanese) {
   return family;
 }
 
-// The installed family whose name (in any of its languages) is `family`, if any.
-std::string Installed(const char* family, bool bold) {
+// The installed family whose name (in any of its languages) is `family`, if any,
+// under the name fontconfig gives it first. A listing of the fonts of that one
+// family, not a match, which would score every installed face.
+std::string Installed(const char* family) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  if (bold) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
-  FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
-  FcPatternDestroy(pattern);
+  FcObjectSet* family_only = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, family_only);
   std::string found;
-  if (match) {
-    FcChar8* name = nullptr;
-    for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i) {
-      if (strcasecmp(reinterpret_cast<const char*>(name), family) == 0) {
-        FcPatternGetString(match, FC_FAMILY, 0, &name);
-        found = reinterpret_cast<const char*>(name);
-        break;
-      }
-    }
-    FcPatternDestroy(match);
+  FcChar8* name = nullptr;
+  if (fonts && fonts->nfont > 0 && FcPatternGetString(fonts->fonts[0], FC_FAMILY, 0, &name) == FcResultMatch) {
+    found = reinterpret_cast<const char*>(name);
   }
+  if (fonts) FcFontSetDestroy(fonts);
+  FcObjectSetDestroy(family_only);
+  FcPatternDestroy(pattern);
   return found;
+}
+
+// Reading fontconfig's configuration, dozens of XML files, costs several times the
+// rest of a lookup. A program that will draw text has it read on a thread of its
+// own from the moment it makes the control, beside the window and the GL context;
+// the first lookup waits for it. Only fontconfig runs there, no X or FLTK call.
+std::future<void> g_config;
+bool g_config_asked = false;
+
+void AwaitConfig() {
+  if (g_config.valid()) g_config.get();
 }
 
 }  // namespace
 
+void PrepareFonts() {
+  if (g_config_asked) return;
+  g_config_asked = true;
+  try {
+    g_config = std::async(std::launch::async, [] { FcInit(); });
+  } catch (const std::system_error&) {
+    // No thread to be had: the first lookup reads the configuration itself.
+  }
+}
+
 std::string JapaneseFamily(const char* preferred, bool bold) {
+  AwaitConfig();
+  g_config_asked = true;
   if (!FcInit()) return {};
   if (preferred && *preferred) {
-    std::string family = Installed(preferred, bold);
+    std::string family = Installed(preferred);
     if (!family.empty()) return family;
   }
-  std::string ipa = Installed("IPAPGothic", bold);
+  std::string ipa = Installed("IPAPGothic");
   if (!ipa.empty()) return ipa;
   FcPattern* pattern = FcPatternCreate();
   FcLangSet* ja = FcLangSetCreate();

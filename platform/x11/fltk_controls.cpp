@@ -330,6 +330,7 @@ Label::Impl::~Impl() {
 }
 
 Label::Label(Window& parent, const TwipsRect& rect, const std::string& text) : impl_(new Impl) {
+  PrepareFonts();  // the face is looked up when the label is first drawn
   Fl_Group::current(nullptr);
   impl_->widget = new LabelWidget(impl_.get(), ToPixels(rect));
   AddToWindow(parent, impl_->widget);

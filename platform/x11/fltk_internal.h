@@ -20,9 +20,13 @@ Fl_Group* FltkGroup(Window& window);
 // Adds a widget made by the caller to the window's group.
 void AddToWindow(Window& window, Fl_Widget* widget);
 
+// Starts reading fontconfig's configuration on a thread of its own, once: called as
+// a control that will draw text is made, so that the first lookup finds it read.
+void PrepareFonts();
+
 // The fontconfig family to draw Japanese text with: `preferred` when it is
 // installed, else IPA P Gothic, else any face with Japanese coverage; empty when
-// the machine has none.
+// the machine has none. Waits for PrepareFonts' reading, if one is under way.
 std::string JapaneseFamily(const char* preferred, bool bold);
 
 // Sets the program's icons on a shown top-level window (_NET_WM_ICON), in every

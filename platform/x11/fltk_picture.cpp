@@ -80,13 +80,28 @@ struct PictureHolder::Impl {
   Fl_Widget* view = nullptr;  // belongs to the window; FLTK nulls it when it goes
   DeviceContext dc;
   int inner_w = 0, inner_h = 0;
-  std::string family;
+  std::string face, family;  // the face asked for, and the family drawn with
+  bool family_pending = false;
   int font_px = 0;
   bool bold = false;
   DWORD fore_color = 0;
   float current_x = 0, current_y = 0;
 
   bool CanDraw() const { return fl_display != nullptr; }
+
+  // The family for the face SetFont asked for, looked up when first needed: until
+  // then fontconfig reads its configuration on a thread of its own (PrepareFonts).
+  const std::string& Family() {
+    if (!family_pending) return family;
+    family_pending = false;
+    family = JapaneseFamily(face.c_str(), bold);
+    // FLTK keeps the name's address and compares against it on the next change, so
+    // every name handed to it lives as long as the process.
+    static std::set<std::string> names;
+    const std::string& name = *names.insert((bold ? "B" : " ") + family).first;
+    if (!family.empty()) Fl::set_font(PICTURE_FONT, name.c_str());
+    return family;
+  }
 
   // The persistent image starts as the inner area in the background colour.
   bool EnsureImage() {
@@ -166,17 +181,14 @@ bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
 }
 
 void PictureHolder::SetFont(const std::string& face, float points, bool bold) {
-  impl_->family = JapaneseFamily(face.c_str(), bold);
+  impl_->face = face;
   impl_->bold = bold;
+  impl_->family_pending = true;
   impl_->font_px = static_cast<int>(std::lround(points * PIXELS_PER_INCH / POINTS_PER_INCH));
-  // FLTK keeps the name's address and compares against it on the next change, so
-  // every name handed to it lives as long as the process.
-  static std::set<std::string> names;
-  const std::string& name = *names.insert((bold ? "B" : " ") + impl_->family).first;
-  if (!impl_->family.empty()) Fl::set_font(PICTURE_FONT, name.c_str());
+  PrepareFonts();
 }
 
-std::string PictureHolder::FontFamily() const { return impl_->family; }
+std::string PictureHolder::FontFamily() const { return impl_->Family(); }
 int PictureHolder::FontPixels() const { return impl_->font_px; }
 void PictureHolder::SetForeColor(DWORD color) { impl_->fore_color = color & 0xFFFFFF; }
 DWORD PictureHolder::ForeColor() const { return impl_->fore_color; }
@@ -191,9 +203,9 @@ void PictureHolder::Print(const std::string& utf8) {
   int line = 0;
   DrawInto(impl_->image->pixmap, [&] {
     // Without a face of our own FLTK's default still draws the Latin letters.
-    if (impl_->family.empty()) UseUiFont();
-    fl_font(impl_->family.empty() ? FL_HELVETICA_BOLD : PICTURE_FONT,
-            impl_->font_px > 0 ? impl_->font_px : FL_NORMAL_SIZE);
+    const bool own_face = !impl_->Family().empty();
+    if (!own_face) UseUiFont();
+    fl_font(own_face ? PICTURE_FONT : FL_HELVETICA_BOLD, impl_->font_px > 0 ? impl_->font_px : FL_NORMAL_SIZE);
     fl_color(static_cast<uchar>(c & 0xFF), static_cast<uchar>((c >> 8) & 0xFF),
              static_cast<uchar>((c >> 16) & 0xFF));
     // fl_draw places the baseline; the drawing position is the top of the line.

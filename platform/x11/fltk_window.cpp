@@ -3,6 +3,7 @@
 #define FL_INTERNALS  // Fl_X, to hand FLTK X windows made before the window is shown
 #include "platform/x11/device_context.h"
 #include "platform/x11/fltk_internal.h"
+#include "platform/x11/x_error_trap.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <poll.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -36,6 +38,23 @@ std::string g_display_name;
 // should end the program at once with one clear line.
 int OnDisplayLost(Display*) {
   std::fprintf(stderr, "%s: lost the connection to display %s\n", g_program.c_str(), g_display_name.c_str());
+  std::fflush(stderr);
+  _exit(1);
+}
+
+// A top-level destroyed by someone else, most often by the server as the compositor
+// or window manager that held it ends, taking the server with it a moment later.
+// The program cannot go on without its window. It waits a little for the server:
+// if the connection goes, OnDisplayLost says so; if not, this says what happened.
+[[noreturn]] void OnWindowDestroyed() {
+  constexpr int GRACE_MS = 3000, STEP_MS = 50;
+  pollfd connection{ConnectionNumber(fl_display), POLLIN, 0};
+  for (int waited = 0; waited < GRACE_MS; waited += STEP_MS) {
+    poll(&connection, 1, STEP_MS);
+    XSync(fl_display, False);  // on a closed connection, OnDisplayLost ends the program
+  }
+  std::fprintf(stderr, "%s: lost the window on display %s (destroyed from outside)\n", g_program.c_str(),
+               g_display_name.c_str());
   std::fflush(stderr);
   _exit(1);
 }
@@ -193,6 +212,8 @@ int WatchState(void* event, void* data) {
   auto* form = static_cast<Window::Impl*>(data);
   const XEvent* xe = static_cast<const XEvent*>(event);
   if (!form->shown || form->unloaded || !form->fl || xe->xany.window != fl_xid(form->fl)) return 0;
+  // Ours is destroyed only after unloading; FLTK would take this one for a close.
+  if (xe->type == DestroyNotify && xe->xdestroywindow.window == fl_xid(form->fl)) OnWindowDestroyed();
   static const Atom wm_state = AtomNamed("WM_STATE");
   static const Atom net_wm_state = AtomNamed("_NET_WM_STATE");
   const bool state_event =
@@ -469,7 +490,9 @@ bool OpenDisplay(const char* program) {
   InternAtomsAtOnce(display);
   fl_open_display(display);
   Fl_Window::default_xclass(program);  // WM_CLASS names the program, not "FLTK"
+  // Set after FLTK's start, so that they are the ones in force.
   XSetIOErrorHandler(OnDisplayLost);
+  InstallXErrorReport(program, g_display_name.c_str());
   // The face of the labels and the message box is looked up when one first needs
   // it (UseUiFont): kestova1 and kestova2 need it only for the failure box.
   return true;
@@ -481,13 +504,26 @@ void ReportStartFailure(const char* cause) {
   std::fflush(stderr);
 }
 
-void PumpEvents() { Fl::check(); }
+namespace {
+// After the events read so far have been handled: an error that comes of the window
+// being destroyed from outside follows its DestroyNotify, which ends the program
+// with the one line that says so.
+void ReportXErrors() { PrintXErrorReport(fl_display); }
+}  // namespace
+
+void PumpEvents() {
+  Fl::check();
+  ReportXErrors();
+}
 
 void RunUntilNoWindow() {
   // The last window usually closes inside this wait, in the frame loop that runs
   // from Timer1's handler; its own pump may already have taken every event, and an
   // unbounded wait would then sleep for good with no window left to end it.
-  while (Fl::first_window()) Fl::wait(0.1);
+  while (Fl::first_window()) {
+    Fl::wait(0.1);
+    ReportXErrors();
+  }
 }
 
 void MessageBox(const std::string& text, const std::string& title) {
@@ -514,7 +550,10 @@ void MessageBox(const std::string& text, const std::string& title) {
   box.show();
   SetLegacyTitles(fl_xid(&box), title);
   SetProgramIcons(fl_xid(&box), g_program.c_str());
-  while (box.shown()) Fl::wait();
+  while (box.shown()) {
+    Fl::wait();
+    ReportXErrors();
+  }
 }
 
 }  // namespace platform
