@@ -43,13 +43,18 @@ prefix_processes() {
   done
 }
 cleanup() {
-  local p
+  local p prefixes
   signal_child TERM "$run_pid" 2>/dev/null
   wait 2>/dev/null
-  # Whatever is still left is ended through its own wineserver, never by number.
-  for p in $(prefix_processes "$scratch") $(prefix_processes "${shm:-/nonexistent}"); do
-    p=$(tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | sed -n 's/^WINEPREFIX=//p')
-    [ -n "$p" ] && WINEPREFIX=$p timeout 10 wineserver -k 2>/dev/null
+  # Whatever a broken with_wine left is ended through its own wineserver, never by
+  # number, and again while a dying loader may still start one.
+  for _ in 1 2 3 4 5; do
+    prefixes=$(for p in $(prefix_processes "$scratch") $(prefix_processes "${shm:-/nonexistent}"); do
+      tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | sed -n 's/^WINEPREFIX=//p'
+    done | sort -u)
+    [ -n "$prefixes" ] || break
+    for p in $prefixes; do WINEPREFIX=$p timeout 10 wineserver -k 2>/dev/null; done
+    sleep 0.5
   done
   rm -rf "$scratch" ${shm:+"$shm"}
 }
