@@ -144,9 +144,10 @@ case $case in
     ;;
   linked)
     t=$KESTOVA_WINE_TEMPLATE
-    before=$(md5sum "$t"/*.reg "$t/.update-timestamp")
     # The command writes the registry, and leaves wineboot to decide on an update.
+    # It reads the template first: by then with_wine has made it.
     KESTOVA_WINE_WORK=$scratch/work "$with_wine" bash -c '
+      md5sum "$KESTOVA_WINE_TEMPLATE"/*.reg "$KESTOVA_WINE_TEMPLATE/.update-timestamp" >"$1"
       p=$WINEPREFIX
       echo "kernel32 $(stat -c %i "$p/drive_c/windows/system32/kernel32.dll")"
       for f in user.reg system.reg userdef.reg .update-timestamp drive_c/windows/win.ini; do
@@ -156,7 +157,8 @@ case $case in
       "$KESTOVA_WINE" wineboot
       wineserver -k
       wineserver -w
-      grep -q "kestova with_wine_test" "$p/user.reg" && echo "registry written"' >"$scratch/out" 2>"$scratch/err"
+      grep -q "kestova with_wine_test" "$p/user.reg" && echo "registry written"' _ "$scratch/before" \
+      >"$scratch/out" 2>"$scratch/err"
     status=$?
     check "with_wine passed beside the template (status $status)" [ "$status" = 0 ]
     check "the program images were linked" \
@@ -167,7 +169,7 @@ case $case in
     done
     check "the command wrote its registry" grep -qx "registry written" "$scratch/out"
     check "the template's registry and time stamp are as they were" \
-      [ "$(md5sum "$t"/*.reg "$t/.update-timestamp")" = "$before" ]
+      [ "$(md5sum "$t"/*.reg "$t/.update-timestamp")" = "$(cat "$scratch/before")" ]
     nothing_left "$scratch"
     ;;
   stale)
