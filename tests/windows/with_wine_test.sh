@@ -6,6 +6,8 @@
 #               Wine does in a prefix of empty folders: with_wine must end it, say
 #               so, and leave no process of its prefixes and no folder behind
 #   term        a TERM while wineboot stalls: the same, at once
+#   term-xvfb   the same TERM to with_xvfb around with_wine, as CTest sends it to a
+#               test that has run out of time
 #   tmpfs       each run's prefix on a tmpfs (/dev/shm), the template in the build:
 #               a plain copy that passes
 #   linked      the prefix beside the template: program images linked, and nothing
@@ -74,6 +76,8 @@ nothing_left() {
 # The bounds of a stalled run: each step, and the whole.
 stall_limit=40
 stall_deadline=60
+# What with_wine runs under, if anything.
+stall_wrapper=()
 # stall STEP [SIGNAL]: with_wine with STEP stalled; waits until the stall's installer
 # runs (so there is something to clean up), then sends SIGNAL if given, and returns
 # with_wine's status with its stderr in $scratch/err.
@@ -83,7 +87,7 @@ stall() {
   [ "$step" = template ] && template=$scratch/template
   KESTOVA_WINE_TEMPLATE=$template KESTOVA_WINE_WORK=$scratch/work KESTOVA_WINE_HANG=$step \
     KESTOVA_WINE_STEP_LIMIT=$stall_limit KESTOVA_WINE_DEADLINE=$stall_deadline \
-    "$with_wine" true 2>"$scratch/err" &
+    "${stall_wrapper[@]}" "$with_wine" true 2>"$scratch/err" &
   run_pid=$!
   # At most the bound and a clean-up later; a generous guard, never the measure.
   for _ in $(seq 1200); do
@@ -117,12 +121,13 @@ case $case in
     nothing_left "$scratch"
     check "no half-made template is left" [ ! -e "$scratch/template.new" ]
     ;;
-  term)
+  term | term-xvfb)
     # No limit of with_wine's own would end this run: only the TERM can.
     stall_limit=100000 stall_deadline=100000
+    [ "$case" = term-xvfb ] && stall_wrapper=("$here/../support/with_xvfb")
     stall wineboot TERM
     status=$?
-    check "with_wine ended with 143 on TERM (got $status)" [ "$status" = 143 ]
+    check "it ended with 143 on TERM (got $status)" [ "$status" = 143 ]
     nothing_left "$scratch"
     ;;
   tmpfs)
