@@ -83,8 +83,14 @@ stall_wrapper=()
 # with_wine's status with its stderr in $scratch/err.
 stall() {
   local step=$1 signal=${2:-} template=$KESTOVA_WINE_TEMPLATE seen=0 status
-  # A stalled template is this test's own, so the build's stays as it is.
-  [ "$step" = template ] && template=$scratch/template
+  # A stalled template is this test's own, so the build's stays as it is; for the
+  # other steps the build's is made first, outside the stalled run's deadline.
+  if [ "$step" = template ]; then
+    template=$scratch/template
+  elif ! KESTOVA_WINE_WORK=$scratch/work "$with_wine" true 2>"$scratch/err"; then
+    fail "with_wine could not make the template for a run to stall"
+    return 1
+  fi
   KESTOVA_WINE_TEMPLATE=$template KESTOVA_WINE_WORK=$scratch/work KESTOVA_WINE_HANG=$step \
     KESTOVA_WINE_STEP_LIMIT=$stall_limit KESTOVA_WINE_DEADLINE=$stall_deadline \
     "${stall_wrapper[@]}" "$with_wine" true 2>"$scratch/err" &
@@ -135,6 +141,9 @@ case $case in
     shm=$(mktemp -d /dev/shm/kestova-with_wine_test.XXXXXX)
     [ "$(stat -c %d "$shm")" != "$(stat -c %d "$KESTOVA_WINE_TEMPLATE")" ] ||
       { echo "skip: the build is on /dev/shm itself"; exit 77; }
+    "$with_wine" true || { fail "with_wine could not make the template"; exit 1; }
+    [ "$(df --output=avail -m "$shm" | tail -n1)" -gt $(($(du -sm "$KESTOVA_WINE_TEMPLATE" | cut -f1) * 2)) ] ||
+      { echo "skip: /dev/shm has no room for a copy of the template"; exit 77; }
     # The command looks at its prefix and runs a real Wine program in it.
     KESTOVA_WINE_WORK=$shm/work "$with_wine" bash -c '
       echo "device $(stat -c %d "$WINEPREFIX")"
