@@ -13,8 +13,7 @@
 #   linked      the prefix beside the template: program images linked, and nothing
 #               Wine writes shared with the template
 #   stale       a template made for another Wine or wine.inf is made again
-#   cp-fails    a copy onto a full file system stops with one line (needs root, for
-#               a small tmpfs of its own)
+#   cp-fails    a copy that cannot be written stops with one line
 # Needs KESTOVA_WINE_TEMPLATE (the build's template) and KESTOVA_WINE.
 set -u
 here=$(dirname "$0")
@@ -204,19 +203,20 @@ case $case in
     nothing_left "$scratch"
     ;;
   cp-fails)
-    [ "$(id -u)" = 0 ] || { echo "skip: needs root, for a small tmpfs"; exit 77; }
-    mkdir "$scratch/small"
-    # The mount lives and dies with a mount namespace of the command's own.
-    unshare -m --propagation private bash -c '
-      mount -t tmpfs -o size=1m kestova-test "$1/small" || exit 99
-      KESTOVA_WINE_WORK=$1/small/work "$2" true 2>"$1/err"
-      echo "status $?"
-      echo "left $(ls -A "$1/small/work" | wc -l)"' _ "$scratch" "$with_wine" >"$scratch/out"
-    check "with_wine failed" grep -qx "status 1" "$scratch/out"
+    "$with_wine" true || { fail "with_wine could not make the template"; exit 1; }
+    # Files capped at 64 KiB, and SIGXFSZ ignored so that a longer write fails
+    # with EFBIG: the registry cannot be copied, as on a full disk.
+    (
+      trap '' XFSZ
+      ulimit -f 64
+      KESTOVA_WINE_WORK=$scratch/work exec "$with_wine" true
+    ) 2>"$scratch/err"
+    status=$?
+    check "with_wine failed (status $status)" [ "$status" = 1 ]
     one_line() { [ "$(wc -l <"$scratch/err")" = 1 ] && grep -q "$1" "$scratch/err"; }
     check "with one line, that it cannot copy the template" \
-      one_line "^with_wine: cannot copy the Wine template .*No space left"
-    check "and left no work folder" grep -qx "left 0" "$scratch/out"
+      one_line "^with_wine: cannot copy the Wine template .*File too large"
+    nothing_left "$scratch"
     ;;
   *)
     echo "with_wine_test.sh: unknown case $case" >&2
