@@ -186,20 +186,29 @@ case $case in
     nothing_left "$scratch"
     ;;
   stale)
-    # A template of the build's, made (so it says) for another Wine and wine.inf.
-    cp -al "$KESTOVA_WINE_TEMPLATE" "$scratch/template"
-    rm "$scratch/template/.kestova-made-for"
-    echo "wine-0.1 12345" >"$scratch/template/.kestova-made-for"
-    old=$(stat -c %i "$scratch/template/user.reg")
-    KESTOVA_WINE_TEMPLATE=$scratch/template KESTOVA_WINE_WORK=$scratch/work "$with_wine" true 2>"$scratch/err"
-    status=$?
-    check "with_wine passed (status $status)" [ "$status" = 0 ]
-    check "the template was made again" [ "$(stat -c %i "$scratch/template/user.reg")" != "$old" ]
-    want="$("$KESTOVA_WINE" --version) $(stat -c %Y "$(dirname "$(readlink -f "$KESTOVA_WINE")")/../../share/wine/wine.inf")"
-    check "it records this Wine and this wine.inf's time ($want)" \
-      [ "$(cat "$scratch/template/.kestova-made-for")" = "$want" ]
+    "$with_wine" true || { fail "with_wine could not make the template"; exit 1; }
+    want="$("$KESTOVA_WINE" --version)
+$(stat -c %Y "$(dirname "$(readlink -f "$KESTOVA_WINE")")/../../share/wine/wine.inf")"
+    check "the build's template records this Wine and this wine.inf's time ($(echo $want))" \
+      [ "$(head -n2 "$KESTOVA_WINE_TEMPLATE/.kestova-made-for")" = "$want" ]
     check "wineboot's own record holds the same time" \
-      [ "$(tr -d '\r\n' <"$scratch/template/.update-timestamp")" = "${want##* }" ]
+      [ "$(tr -d '\r\n' <"$KESTOVA_WINE_TEMPLATE/.update-timestamp")" = "${want##*$'\n'}" ]
+    # A template of the build's that says it was made for another Wine, wine.inf or
+    # recipe (its lines in turn) is made again, and then says what it was made for.
+    for line in 1 2 3; do
+      rm -rf "$scratch/template"
+      cp -al "$KESTOVA_WINE_TEMPLATE" "$scratch/template"
+      rm "$scratch/template/.kestova-made-for"
+      awk -v n="$line" 'NR == n { $0 = "other" } { print }' "$KESTOVA_WINE_TEMPLATE/.kestova-made-for" \
+        >"$scratch/template/.kestova-made-for"
+      old=$(stat -c %i "$scratch/template/user.reg")
+      KESTOVA_WINE_TEMPLATE=$scratch/template KESTOVA_WINE_WORK=$scratch/work "$with_wine" true 2>"$scratch/err"
+      status=$?
+      check "line $line other: with_wine passed (status $status)" [ "$status" = 0 ]
+      check "line $line other: the template was made again" [ "$(stat -c %i "$scratch/template/user.reg")" != "$old" ]
+      check "line $line other: and records what the build's does" \
+        cmp -s "$scratch/template/.kestova-made-for" "$KESTOVA_WINE_TEMPLATE/.kestova-made-for"
+    done
     nothing_left "$scratch"
     ;;
   cp-fails)
