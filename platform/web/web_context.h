@@ -1,0 +1,23 @@
+// What the browser-side pixel-format and context code shares with the rest of the
+// web platform. Only platform files include this.
+#pragma once
+
+#include "platform/handles.h"
+
+namespace platform {
+
+// A drawing surface's device context stands for its canvas, by the page's id.
+void RegisterCanvas(HDC dc, int id);
+void UnregisterCanvas(HDC dc);
+
+}  // namespace platform
+
+namespace webgl {
+
+// The fixed-function layer (gl_fixed.cpp) over the WebGL context just made current:
+// Start builds its program and buffers and puts the GL 1.1 state at its defaults;
+// Stop lets go of them before the context is destroyed.
+void Start();
+void Stop();
+
+}  // namespace webgl
