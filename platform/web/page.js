@@ -26,7 +26,10 @@ class KestovaPage {
     this.focusables = [];
     this.timers = new Map();
     this.nextTimer = 1;
-    this.frameTimes = [];  // performance.now() of every presented frame, for the tests
+    // Of every presented frame, for the tests and the bench: when it was presented
+    // (performance.now()), and the clock reading the frame loop started it at.
+    this.frameTimes = [];
+    this.frameClocks = [];
     this.win = null;
   }
 
@@ -167,9 +170,13 @@ class KestovaPage {
     s.canvas.style.height = this.css(ih);
   }
 
-  presented() {
+  presented(clock) {
     this.frameTimes.push(performance.now());
-    if (this.frameTimes.length > 4096) this.frameTimes.splice(0, 2048);
+    this.frameClocks.push(clock);
+    if (this.frameTimes.length > 4096) {
+      this.frameTimes.splice(0, 2048);
+      this.frameClocks.splice(0, 2048);
+    }
   }
 
   // --- the horizontal scroll bar ------------------------------------------------------

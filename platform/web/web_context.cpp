@@ -19,6 +19,7 @@ namespace {
 const char* g_last_error = nullptr;
 constexpr const char* NO_WEBGL = "WebGL is not available";
 
+// What this side knows of a surface: its canvas, and the pixel format once set.
 struct Surface {
   int id = -1;
   int pixel_format = 0;
@@ -31,8 +32,11 @@ std::map<HDC, Surface>& Surfaces() {
 }
 
 Surface* Find(HDC dc) {
-  const auto found = Surfaces().find(dc);
-  return found == Surfaces().end() ? nullptr : &found->second;
+  const int id = platform::CanvasOf(dc);
+  if (id < 0) return nullptr;
+  Surface& surface = Surfaces()[dc];
+  if (surface.id != id) surface = Surface{id, 0, false};  // a new surface at a reused address
+  return &surface;
 }
 
 // clang-format off
@@ -45,11 +49,6 @@ BOOL Fail(const char* why) {
 }
 
 }  // namespace
-
-namespace platform {
-void RegisterCanvas(HDC dc, int id) { Surfaces()[dc].id = id; }
-void UnregisterCanvas(HDC dc) { Surfaces().erase(dc); }
-}  // namespace platform
 
 const char* WglLastError() { return g_last_error; }
 

@@ -6,9 +6,9 @@
 
 namespace platform {
 
-// A drawing surface's device context stands for its canvas, by the page's id.
-void RegisterCanvas(HDC dc, int id);
-void UnregisterCanvas(HDC dc);
+// The page's id of the canvas a drawing surface's device context stands for; -1
+// for any other device context.
+int CanvasOf(HDC dc);
 
 }  // namespace platform
 

@@ -44,7 +44,7 @@ EM_JS(int, kp_next_event, (int* out), {
 });
 EM_JS(int, kp_start_timer, (int ms), { return Module.kp.startTimer(ms); });
 EM_JS(void, kp_stop_timer, (int id), { Module.kp.stopTimer(id); });
-EM_JS(void, kp_presented, (), { Module.kp.presented(); });
+EM_JS(void, kp_presented, (double clock), { Module.kp.presented(clock); });
 EM_JS(void, kp_console_error, (const char* line), { console.error(UTF8ToString(line)); });
 EM_ASYNC_JS(void, kp_wait_event, (int ms), { await Module.kp.waitEvent(ms); });
 EM_ASYNC_JS(void, kp_yield_turn, (int ms), { await Module.kp.yieldTurn(ms); });
@@ -56,9 +56,16 @@ EM_JS(double, kp_now, (), { return performance.now(); });
 
 // --- the clock ----------------------------------------------------------------------
 
+namespace {
+DWORD g_last_reading = 0;  // the clock's last reading: the loop's, just before a frame
+}  // namespace
+
 // performance.now() in whole milliseconds, truncated to 32 bits as the frame loop
 // expects: it counts from the page's start, not the machine's.
-DWORD timeGetTime() { return static_cast<DWORD>(static_cast<std::uint64_t>(std::floor(kp_now()))); }
+DWORD timeGetTime() {
+  g_last_reading = static_cast<DWORD>(static_cast<std::uint64_t>(std::floor(kp_now())));
+  return g_last_reading;
+}
 
 namespace platform {
 
@@ -85,6 +92,11 @@ std::map<int, std::function<void(int, int)>>& ScrollBars() {
   return bars;
 }
 
+std::map<HDC, int>& Canvases() {
+  static std::map<HDC, int> canvases;
+  return canvases;
+}
+
 std::map<int, Timer*>& Timers() {
   static std::map<int, Timer*> timers;
   return timers;
@@ -92,12 +104,19 @@ std::map<int, Timer*>& Timers() {
 
 }  // namespace
 
+int CanvasOf(HDC dc) {
+  const auto found = Canvases().find(dc);
+  return found == Canvases().end() ? -1 : found->second;
+}
+
 void RegisterScrollBar(int id, std::function<void(int, int)> handler) { ScrollBars()[id] = std::move(handler); }
 void UnregisterScrollBar(int id) { ScrollBars().erase(id); }
 
 void NotePresented() {
   g_frame_began = g_pump_returned;
-  kp_presented();
+  // With the clock reading the frame was started at (no scene reads the clock while
+  // it draws), so the page can tell when each frame began.
+  kp_presented(static_cast<double>(g_last_reading));
 }
 
 // --- the drawing surface -------------------------------------------------------------
@@ -144,10 +163,10 @@ DrawingSurface::DrawingSurface(Window& /*parent*/, const TwipsRect& rect) : impl
   impl_->width = r.w;
   impl_->height = r.h;
   impl_->id = kp_add_surface(r.x, r.y, r.w, r.h, SunkenEdge());
-  RegisterCanvas(&impl_->dc, impl_->id);
+  Canvases()[&impl_->dc] = impl_->id;
 }
 
-DrawingSurface::~DrawingSurface() { UnregisterCanvas(&impl_->dc); }
+DrawingSurface::~DrawingSurface() { Canvases().erase(&impl_->dc); }
 
 HDC DrawingSurface::hDC() const { return &impl_->dc; }
 int DrawingSurface::Width() const { return impl_->width; }

@@ -15,8 +15,8 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-// Serves dir on 127.0.0.1 at a port the system picks. Resolves with {url, close}.
-function serve(dir) {
+// Serves dir on 127.0.0.1, at port (0: one the system picks). Resolves with {url, close}.
+function serve(dir, port = 0) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
@@ -38,7 +38,7 @@ function serve(dir) {
   });
   return new Promise((resolve, reject) => {
     server.on('error', reject);
-    server.listen(0, '127.0.0.1', () => {
+    server.listen(port, '127.0.0.1', () => {
       resolve({url: `http://127.0.0.1:${server.address().port}/`,
                close: () => new Promise((done) => server.close(() => done()))});
     });
@@ -104,17 +104,32 @@ async function waitFrames(page, n, timeoutMs = 30000) {
       {timeout: timeoutMs, polling: 20}, n);
 }
 
-// Runs body({site, browser}) with a server and a browser that both end afterwards.
-async function run(siteDir, body, options) {
+// Runs body({site, browser}) with a server and a browser that both end afterwards,
+// however the body ends. Past deadlineMs both end and the process fails.
+async function run(siteDir, body, options = {}) {
   const site = await serve(siteDir);
   let chrome = null;
+  const deadline = setTimeout(async () => {
+    console.error(`timed out after ${options.deadlineMs || 120000} ms`);
+    if (chrome) await chrome.close();
+    await site.close();
+    process.exit(1);
+  }, options.deadlineMs || 120000);
   try {
     chrome = await launch(options);
     return await body({site, browser: chrome.browser});
   } finally {
+    clearTimeout(deadline);
     if (chrome) await chrome.close();
     await site.close();
   }
 }
 
-module.exports = {serve, launch, openProgram, waitFrames, run, chromiumPath};
+// Waits for the page's program to end; resolves with its status.
+async function waitStatus(page, timeoutMs = 10000) {
+  await page.waitForFunction(() => window.kestovaStatus !== null && window.kestovaStatus !== undefined,
+                             {timeout: timeoutMs, polling: 20});
+  return page.evaluate(() => window.kestovaStatus);
+}
+
+module.exports = {serve, launch, openProgram, waitFrames, waitStatus, run, chromiumPath};

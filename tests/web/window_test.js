@@ -1,0 +1,117 @@
+// window_test.js SITE_DIR: each program's page in headless Chromium: the caption and
+// the document title, the client area and the sunken edge at device pixel ratios 1
+// and 2, Esc and the close button ending with status 0, the frames' spacing, and a
+// run without a console error or warning.
+'use strict';
+const assert = require('node:assert/strict');
+const {run, openProgram, waitFrames, waitStatus} = require('./lib.js');
+
+// From the programs' definitions: caption, client area and drawing surface at 96 dpi.
+const PROGRAMS = [
+  {name: 'kestova1', caption: 'OpenGL利用サンプル -- 2Dの描画', client: [454, 394], inner: [450, 390]},
+  {name: 'kestova2', caption: 'OpenGL利用サンプル -- 3Dのサンプル', client: [454, 394], inner: [450, 390]},
+  {name: 'kestova3', caption: 'OpenGL利用サンプル -- ライティング・マテリアル', client: [600, 404], inner: [400, 400]},
+  {name: 'kestova4', caption: 'OpenGL利用サンプル -- テクスチャ ＋ 半透明', client: [454, 394], inner: [450, 390]},
+];
+const FRAME_INTERVAL_MS = 18;
+const FRAMES = 200;
+
+// What the page shows of its window, in device pixels.
+function measure(page) {
+  return page.evaluate(() => {
+    const dpr = window.devicePixelRatio;
+    const round = (v) => Math.round(v * dpr);
+    const client = document.querySelector('.kv-client').getBoundingClientRect();
+    const surface = document.querySelector('.kv-surface');
+    const outer = surface.getBoundingClientRect();
+    const canvas = surface.querySelector('canvas');
+    const inner = canvas.getBoundingClientRect();
+    return {
+      title: document.title,
+      caption: document.querySelector('.kv-title').textContent,
+      client: [round(client.width), round(client.height)],
+      canvas: [canvas.width, canvas.height],
+      canvasShown: [round(inner.width), round(inner.height)],
+      edge: [round(inner.left - outer.left), round(inner.top - outer.top), round(outer.right - inner.right),
+             round(outer.bottom - inner.bottom)],
+      sizable: getComputedStyle(document.querySelector('.kv-client')).resize,
+    };
+  });
+}
+
+async function main() {
+  const failures = [];
+  const check = async (label, body) => {
+    try {
+      await body();
+      console.log(`ok: ${label}`);
+    } catch (e) {
+      failures.push(label);
+      console.log(`FAILED: ${label}\n  ${e.message.split('\n').join('\n  ')}`);
+    }
+  };
+
+  await run(process.argv[2], async ({site, browser}) => {
+    for (const p of PROGRAMS) {
+      for (const dpr of [1, 2]) {
+        await check(`${p.name} at dpr ${dpr}: caption, title, client area and sunken edge`, async () => {
+          const {page} = await openProgram(browser, site.url, p.name, {dpr});
+          await waitFrames(page, 5);
+          const m = await measure(page);
+          assert.equal(m.caption, p.caption);
+          assert.equal(m.title, p.caption);
+          assert.deepEqual(m.client, p.client.map((v) => v * dpr));
+          assert.deepEqual(m.canvas, p.inner.map((v) => v * dpr), 'the drawing buffer is the inner area');
+          assert.deepEqual(m.canvasShown, m.canvas, 'one buffer pixel per device pixel');
+          assert.deepEqual(m.edge, [2, 2, 2, 2].map((v) => v * dpr));
+          assert.equal(m.sizable, p.name === 'kestova3' ? 'none' : 'both');
+          await page.close();
+        });
+      }
+
+      await check(`${p.name}: ${FRAMES} frames, each at least ${FRAME_INTERVAL_MS} ms after the one before, ` +
+                      'no console error or warning, Esc ends it with status 0', async () => {
+        const {page, consoleLines} = await openProgram(browser, site.url, p.name);
+        await waitFrames(page, FRAMES + 1, 60000);
+        // The clock readings the loop started its frames at; the first frame, drawn at
+        // the show, is not the loop's.
+        const clocks = await page.evaluate(() => window.kestovaPage.frameClocks.slice(1));
+        assert.ok(clocks.length >= FRAMES);
+        for (let i = 1; i < clocks.length; ++i) {
+          assert.ok(clocks[i] - clocks[i - 1] >= FRAME_INTERVAL_MS,
+                    `frame ${i + 1} started ${clocks[i] - clocks[i - 1]} ms after the one before`);
+        }
+        await page.keyboard.press('Escape');
+        assert.equal(await waitStatus(page), 0);
+        assert.equal(await page.$('.kv-window'), null, 'the window is gone');
+        const said = await page.$eval('#kv-said', (e) => e.textContent);
+        assert.match(said, /has ended with status 0/);
+        const noisy = consoleLines.filter((l) => l.type === 'error' || l.type === 'warn' || l.type === 'warning');
+        assert.deepEqual(noisy, []);
+        await page.close();
+      });
+
+      await check(`${p.name}: the close button ends it with status 0, and it starts again`, async () => {
+        const {page} = await openProgram(browser, site.url, p.name);
+        await waitFrames(page, 3);
+        await page.click('.kv-close');
+        assert.equal(await waitStatus(page), 0);
+        await page.click('#kv-restart');
+        await page.waitForFunction(() => window.kestovaStatus === null && window.kestovaPage.frameTimes.length > 3,
+                                   {timeout: 10000, polling: 20});
+        await page.keyboard.press('Escape');
+        assert.equal(await waitStatus(page), 0);
+        await page.close();
+      });
+    }
+  });
+  if (failures.length > 0) {
+    console.log(`window_test: ${failures.length} failed`);
+    process.exit(1);
+  }
+}
+
+main().catch((e) => {
+  console.error(`window_test: ${e.stack || e.message}`);
+  process.exit(1);
+});
