@@ -37,7 +37,7 @@ namespace {
 
 constexpr double POINTS_PER_INCH = 72.0;
 constexpr double PIXELS_PER_INCH = 96.0;  // the picture is its own pixels at any page scale
-constexpr const char* WEB_FACE = "IPA Gothic";
+constexpr const char* WEB_FACE = "IPAPGothic";
 
 std::uint32_t Le32(const unsigned char* p) {
   return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[3]} << 24;

@@ -18,7 +18,7 @@ PROGRAMS = [
     ("kestova3", "lighting", "OpenGL利用サンプル -- ライティング・マテリアル", "lighting and materials", True),
     ("kestova4", "texture", "OpenGL利用サンプル -- テクスチャ ＋ 半透明", "texture and translucency", True),
 ]
-FONT = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")
+FONT = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
 FONT_LICENCE = pathlib.Path("/usr/share/doc/fonts-ipafont-gothic/copyright")
 # The scene's own files; the tool that drew the texture picture is not part of it.
 LEFT_OUT = {"make_moon.cpp"}
@@ -73,7 +73,7 @@ def main():
     for f in ("kestova.css", "run.js"):
         shutil.copy(here / f, out / f)
     shutil.copy(here.parent / "page.js", out / "page.js")
-    shutil.copy(FONT, out / "fonts" / "ipag.ttf")
+    shutil.copy(FONT, out / "fonts" / "ipagp.ttf")
     shutil.copy(FONT_LICENCE, out / "fonts" / "LICENSE-IPA-Font.txt")
     images = tree / "docs" / "images"
     if images.is_dir():
@@ -100,7 +100,7 @@ def main():
 {sources(tree, folder)}
 </section>
 </main>
-<footer><p>The window's text is drawn in IPA Gothic, shipped with this site under the
+<footer><p>The window's text is drawn in IPA P Gothic, shipped with this site under the
 <a href="fonts/LICENSE-IPA-Font.txt">IPA Font License</a>.</p></footer>
 <script src="page.js"></script>
 <script src="{name}.js"></script>
@@ -120,7 +120,7 @@ browser tab. Each page runs one program beside its guide and its scene's source.
 browser loads the programs' WebAssembly only from a web server: serve this folder
 (<code>scripts/run-web</code> does) and open it from there.</p>
 </main>
-<footer><p>Text in the windows: IPA Gothic, under the <a href="fonts/LICENSE-IPA-Font.txt">IPA Font License</a>.</p></footer>
+<footer><p>Text in the windows: IPA P Gothic, under the <a href="fonts/LICENSE-IPA-Font.txt">IPA Font License</a>.</p></footer>
 <script>if (location.protocol === 'file:') document.getElementById('kv-file').hidden = false;</script>"""
     (out / "index.html").write_text(page("kestova", body), encoding="utf-8")
 
