@@ -147,9 +147,10 @@ class KestovaPage {
     const canvas = document.createElement('canvas');
     const id = this.controls.length;
     canvas.id = 'kestova-canvas-' + id;
-    const half = edge / 2;  // the edge is two lines of one half each
-    outer.style.borderWidth = this.css(half);
-    inner.style.borderWidth = this.css(half);
+    // The edge is two lines, each whole device pixels: the outer light one and the
+    // inner dark one, which takes the odd pixel of an odd edge (3 at 125 %).
+    outer.style.borderWidth = this.css(Math.floor(edge / 2));
+    inner.style.borderWidth = this.css(edge - Math.floor(edge / 2));
     inner.append(canvas);
     outer.append(inner);
     this.client.append(outer);
@@ -314,10 +315,10 @@ class KestovaPage {
   addPicture(x, y, w, h, edge) {
     const el = document.createElement('div');
     el.className = 'kv-picture';
-    el.style.borderWidth = this.css(edge / 2);
+    el.style.borderWidth = this.css(Math.floor(edge / 2));
     const inner = document.createElement('div');
     inner.className = 'kv-surface-inner';
-    inner.style.borderWidth = this.css(edge / 2);
+    inner.style.borderWidth = this.css(edge - Math.floor(edge / 2));
     const canvas = document.createElement('canvas');
     inner.append(canvas);
     el.append(inner);

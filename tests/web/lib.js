@@ -63,7 +63,7 @@ async function launch({extra = [], webgl = true} = {}) {
     '--headless=new', '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
     '--disable-component-update', '--disable-sync', '--disable-extensions',
     '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--force-color-profile=srgb',
-    '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+    '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--disable-dev-shm-usage',
     `--user-data-dir=${profile}`, ...extra,
   ];
   if (!webgl) args.push('--disable-webgl', '--disable-3d-apis');

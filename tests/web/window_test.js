@@ -6,12 +6,12 @@
 const assert = require('node:assert/strict');
 const {run, openProgram, waitFrames, waitStatus} = require('./lib.js');
 
-// From the programs' definitions: caption, client area and drawing surface at 96 dpi.
+// From the programs' definitions: caption and client area at 96 dpi.
 const PROGRAMS = [
-  {name: 'kestova1', caption: 'OpenGL利用サンプル -- 2Dの描画', client: [454, 394], inner: [450, 390]},
-  {name: 'kestova2', caption: 'OpenGL利用サンプル -- 3Dのサンプル', client: [454, 394], inner: [450, 390]},
-  {name: 'kestova3', caption: 'OpenGL利用サンプル -- ライティング・マテリアル', client: [600, 404], inner: [400, 400]},
-  {name: 'kestova4', caption: 'OpenGL利用サンプル -- テクスチャ ＋ 半透明', client: [454, 394], inner: [450, 390]},
+  {name: 'kestova1', caption: 'OpenGL利用サンプル -- 2Dの描画', client: [454, 394]},
+  {name: 'kestova2', caption: 'OpenGL利用サンプル -- 3Dのサンプル', client: [454, 394]},
+  {name: 'kestova3', caption: 'OpenGL利用サンプル -- ライティング・マテリアル', client: [600, 404]},
+  {name: 'kestova4', caption: 'OpenGL利用サンプル -- テクスチャ ＋ 半透明', client: [454, 394]},
 ];
 const FRAME_INTERVAL_MS = 18;
 const FRAMES = 200;
@@ -32,8 +32,10 @@ function measure(page) {
       client: [round(client.width), round(client.height)],
       canvas: [canvas.width, canvas.height],
       canvasShown: [round(inner.width), round(inner.height)],
-      edge: [round(inner.left - outer.left), round(inner.top - outer.top), round(outer.right - inner.right),
-             round(outer.bottom - inner.bottom)],
+      // Left, top, right and bottom, each from the laid-out sizes in device pixels.
+      edge: [round(inner.left - outer.left), round(inner.top - outer.top),
+             round(outer.width) - round(inner.width) - round(inner.left - outer.left),
+             round(outer.height) - round(inner.height) - round(inner.top - outer.top)],
       sizable: getComputedStyle(document.querySelector('.kv-client')).resize,
     };
   });
@@ -53,17 +55,22 @@ async function main() {
 
   await run(process.argv[2], async ({site, browser}) => {
     for (const p of PROGRAMS) {
-      for (const dpr of [1, 2]) {
+      for (const dpr of [1, 1.25, 2]) {
         await check(`${p.name} at dpr ${dpr}: caption, title, client area and sunken edge`, async () => {
           const {page} = await openProgram(browser, site.url, p.name, {dpr});
           await waitFrames(page, 5);
           const m = await measure(page);
           assert.equal(m.caption, p.caption);
           assert.equal(m.title, p.caption);
-          assert.deepEqual(m.client, p.client.map((v) => v * dpr));
-          assert.deepEqual(m.canvas, p.inner.map((v) => v * dpr), 'the drawing buffer is the inner area');
+          // Device pixels: the 96-dpi sizes times the ratio, to the nearest pixel.
+          const scaled = (v) => Math.round(v * dpr);
+          assert.deepEqual(m.client, p.client.map(scaled));
+          // The surface fills the client area, or stays at its 404 x 404 in kestova3.
+          const surface = p.name === 'kestova3' ? [404, 404] : p.client;
+          assert.deepEqual(m.canvas, surface.map((v) => scaled(v) - 2 * scaled(2)),
+                           'the drawing buffer is the inner area');
           assert.deepEqual(m.canvasShown, m.canvas, 'one buffer pixel per device pixel');
-          assert.deepEqual(m.edge, [2, 2, 2, 2].map((v) => v * dpr));
+          assert.deepEqual(m.edge, [2, 2, 2, 2].map(scaled));
           assert.equal(m.sizable, p.name === 'kestova3' ? 'none' : 'both');
           await page.close();
         });
@@ -90,6 +97,28 @@ async function main() {
         assert.deepEqual(noisy, []);
         await page.close();
       });
+
+      if (p.name !== 'kestova3') {
+        await check(`${p.name}: a resize by the handle stretches the surface and draws at once`, async () => {
+          const {page} = await openProgram(browser, site.url, p.name);
+          await waitFrames(page, 3);
+          // What the handle does: the client area takes a new size, as a user drags it.
+          await page.$eval('.kv-client', (c) => {
+            c.style.width = '300px';
+            c.style.height = '200px';
+          });
+          await page.waitForFunction(() => {
+            const c = document.querySelector('.kv-surface canvas');
+            return c.width === 296 && c.height === 196;
+          }, {timeout: 5000, polling: 20});
+          const m = await measure(page);
+          assert.deepEqual(m.client, [300, 200]);
+          assert.deepEqual(m.edge, [2, 2, 2, 2]);
+          await page.keyboard.press('Escape');
+          assert.equal(await waitStatus(page), 0);
+          await page.close();
+        });
+      }
 
       await check(`${p.name}: the close button ends it with status 0, and it starts again`, async () => {
         const {page} = await openProgram(browser, site.url, p.name);
