@@ -2,7 +2,10 @@
 //
 // Vertices are transformed and lit here, per vertex, as GL 1.1 specifies, and go to
 // WebGL already in clip coordinates with their colour and texture coordinates; one
-// shader interpolates them and modulates by the texture. Quads, quad strips and fans
+// shader interpolates them and modulates by the texture. Triangles wait in one batch
+// until WebGL's own state is about to change or the frame is presented: kestova3's
+// spheres are hundreds of strips, and one WebGL draw a strip costs more than the
+// lighting. Quads, quad strips and fans
 // become triangles with their winding kept, so culling works as on the desktop; wide
 // lines become the rectangles GL 1.1 rasterises them as. The WebGL calls underneath
 // are emscripten's own bindings under their emscripten_ names, since ours take the
@@ -123,6 +126,7 @@ struct State {
   bool inside = false;
   GLenum mode = 0;
   std::vector<Vertex> begun;
+  std::vector<Vertex> batch;  // triangles not yet drawn, all under the same WebGL state
   // Texture 0, the default object, and whether it has an image.
   GLuint texture0 = 0;
   bool texture_loaded = false;
@@ -232,6 +236,7 @@ std::array<float, 3> EyeNormal() {
 
 void Draw(const std::vector<Vertex>& triangles) {
   if (triangles.empty() || g.program == 0) return;
+  // The batch's state lasts until Flush: an interpolated texture flag would not.
   emscripten_glBindBuffer(ARRAY_BUFFER, g.buffer);
   emscripten_glBufferData(ARRAY_BUFFER, static_cast<long>(triangles.size() * sizeof(Vertex)), triangles.data(),
                           STREAM_DRAW);
@@ -243,6 +248,12 @@ void Draw(const std::vector<Vertex>& triangles) {
   emscripten_glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, s)));
   emscripten_glUniform1i(g.textured_uniform, g.texturing && g.texture_loaded ? 1 : 0);
   emscripten_glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+}
+
+// Draws the batch with the WebGL state as it stands; before anything changes it.
+void Flush() {
+  Draw(g.batch);
+  g.batch.clear();
 }
 
 // A line of GL 1.1's width w: the rectangle w pixels across its minor axis,
@@ -300,7 +311,10 @@ void Start() {
   g.lights[0].specular = {1, 1, 1, 1};
 }
 
+void Flush() { ::Flush(); }
+
 void Stop() {
+  g.batch.clear();
   if (g.program != 0) emscripten_glDeleteProgram(g.program);
   if (g.buffer != 0) emscripten_glDeleteBuffers(1, &g.buffer);
   if (g.texture0 != 0) emscripten_glDeleteTextures(1, &g.texture0);
@@ -313,12 +327,26 @@ extern "C" {
 
 // --- state that WebGL keeps itself -------------------------------------------------
 
-void glClear(GLbitfield mask) { emscripten_glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)); }
+void glClear(GLbitfield mask) {
+  Flush();
+  emscripten_glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)); }
 void glClearColor(GLclampf r, GLclampf gr, GLclampf b, GLclampf a) { emscripten_glClearColor(r, gr, b, a); }
-void glBlendFunc(GLenum s, GLenum d) { emscripten_glBlendFunc(s, d); }
-void glCullFace(GLenum mode) { emscripten_glCullFace(mode); }
-void glFrontFace(GLenum mode) { emscripten_glFrontFace(mode); }
-void glDepthFunc(GLenum func) { emscripten_glDepthFunc(func); }
+void glBlendFunc(GLenum s, GLenum d) {
+  Flush();
+  emscripten_glBlendFunc(s, d);
+}
+void glCullFace(GLenum mode) {
+  Flush();
+  emscripten_glCullFace(mode);
+}
+void glFrontFace(GLenum mode) {
+  Flush();
+  emscripten_glFrontFace(mode);
+}
+void glDepthFunc(GLenum func) {
+  Flush();
+  emscripten_glDepthFunc(func);
+}
 void glLineWidth(GLfloat width) {
   if (width <= 0) return SetError(GL_INVALID_VALUE);
   g.line_width = width;
@@ -326,6 +354,7 @@ void glLineWidth(GLfloat width) {
 
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
   if (w < 0 || h < 0) return SetError(GL_INVALID_VALUE);
+  Flush();
   g.viewport[0] = x;
   g.viewport[1] = y;
   g.viewport[2] = w;
@@ -518,11 +547,13 @@ void glMaterialf(GLenum face, GLenum pname, GLfloat param) {
 void glBindTexture(GLenum target, GLuint texture) {
   if (target != GL_TEXTURE_2D) return SetError(GL_INVALID_ENUM);
   if (texture != 0) return SetError(GL_INVALID_OPERATION);  // the scenes use texture 0 only
+  Flush();
   emscripten_glBindTexture(GL_TEXTURE_2D, g.texture0);
 }
 
 void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
   if (target != GL_TEXTURE_2D) return SetError(GL_INVALID_ENUM);
+  Flush();
   emscripten_glTexParameteri(GL_TEXTURE_2D, pname, static_cast<GLint>(param));
 }
 void glTexParameteri(GLenum target, GLenum pname, GLint param) {
@@ -536,6 +567,7 @@ void glTexImage2D(GLenum target, GLint level, GLint internal, GLsizei w, GLsizei
   // GL 1.1 names the internal format by its component count; WebGL by a format.
   const bool four = internal == 4 || internal == GL_RGBA || internal == GL_RGBA8;
   if (!four || format != GL_RGBA || type != GL_UNSIGNED_BYTE) return SetError(GL_INVALID_ENUM);
+  Flush();
   emscripten_glBindTexture(GL_TEXTURE_2D, g.texture0);
   emscripten_glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   // WebGL samples an image whose sides are not powers of two only when clamped.
@@ -631,7 +663,7 @@ void glEnd() {
       break;
     default: break;  // points: no scene draws them
   }
-  Draw(out);
+  g.batch.insert(g.batch.end(), out.begin(), out.end());
   g.begun.clear();
 }
 

@@ -131,6 +131,7 @@ BOOL wglDeleteContext(HGLRC context) {
 // turn, which the event pump does before every frame.
 BOOL SwapBuffers(HDC dc) {
   if (Find(dc) == nullptr) return 0;
+  if (g_current != nullptr) webgl::Flush();
   platform::NotePresented();
   return 1;
 }

@@ -16,8 +16,10 @@ namespace webgl {
 
 // The fixed-function layer (gl_fixed.cpp) over the WebGL context just made current:
 // Start builds its program and buffers and puts the GL 1.1 state at its defaults;
-// Stop lets go of them before the context is destroyed.
+// Flush draws what waits in its batch; Stop lets go of everything before the context
+// is destroyed.
 void Start();
+void Flush();
 void Stop();
 
 }  // namespace webgl
