@@ -329,7 +329,8 @@ extern "C" {
 
 void glClear(GLbitfield mask) {
   Flush();
-  emscripten_glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT)); }
+  emscripten_glClear(mask & (GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT));
+}
 void glClearColor(GLclampf r, GLclampf gr, GLclampf b, GLclampf a) { emscripten_glClearColor(r, gr, b, a); }
 void glBlendFunc(GLenum s, GLenum d) {
   Flush();
