@@ -186,12 +186,9 @@ Vec4 Lit(const std::array<float, 3>& n) {
   for (int i = 0; i < 3; ++i) c[i] = m.emission[i] + m.ambient[i] * g.model_ambient[i];
   for (const Light& light : g.lights) {
     if (!light.enabled) continue;
+    // The direction to the light; every scene's light is directional (w = 0), and a
+    // positional one is taken as if it were, without attenuation.
     std::array<float, 3> l{light.position[0], light.position[1], light.position[2]};
-    float attenuation = 1;
-    if (light.position[3] != 0) {
-      // A local light (no scene has one) points from the vertex: not tracked here.
-      attenuation = 1;
-    }
     const float ll = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
     if (ll > 0)
       for (float& x : l) x /= ll;
@@ -204,8 +201,8 @@ Vec4 Lit(const std::array<float, 3>& n) {
     const float diffuse = std::max(0.0f, n_dot_l);
     const float specular = n_dot_l > 0 ? std::pow(n_dot_h, m.shininess) : 0.0f;
     for (int i = 0; i < 3; ++i)
-      c[i] += attenuation * (m.ambient[i] * light.ambient[i] + diffuse * m.diffuse[i] * light.diffuse[i] +
-                             specular * m.specular[i] * light.specular[i]);
+      c[i] += m.ambient[i] * light.ambient[i] + diffuse * m.diffuse[i] * light.diffuse[i] +
+              specular * m.specular[i] * light.specular[i];
   }
   c[3] = m.diffuse[3];
   for (float& x : c) x = std::clamp(x, 0.0f, 1.0f);
@@ -236,7 +233,6 @@ std::array<float, 3> EyeNormal() {
 
 void Draw(const std::vector<Vertex>& triangles) {
   if (triangles.empty() || g.program == 0) return;
-  // The batch's state lasts until Flush: an interpolated texture flag would not.
   emscripten_glBindBuffer(ARRAY_BUFFER, g.buffer);
   emscripten_glBufferData(ARRAY_BUFFER, static_cast<long>(triangles.size() * sizeof(Vertex)), triangles.data(),
                           STREAM_DRAW);
