@@ -84,8 +84,9 @@ expected=$({
   done
   echo ./usr/share/doc/kestova/copyright
   echo ./usr/share/doc/kestova/changelog.gz
-  # The guides, their animations, and each sample's sources as examples.
-  (cd "$KESTOVA_SOURCE_DIR/docs" && ls ./*.md images/*) | sed 's|^\(\./\)\?|./usr/share/doc/kestova/|'
+  # The guides, their animations, and each sample's sources as examples; the notes on
+  # building for a browser (web.md) stay with the source tree.
+  (cd "$KESTOVA_SOURCE_DIR/docs" && ls ./kestova*.md images/*) | sed 's|^\(\./\)\?|./usr/share/doc/kestova/|'
   (cd "$KESTOVA_SOURCE_DIR" && ls samples/*/*.cpp samples/*/*.h samples/*/*.bmp) |
     sed 's|^|./usr/share/doc/kestova/examples/|'
 } | sort)
