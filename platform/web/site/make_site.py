@@ -58,6 +58,8 @@ def sources(tree, folder):
 def guide(tree, name):
     text = (tree / "docs" / f"{name}.md").read_text(encoding="utf-8")
     body = markdown.markdown(text, extensions=["tables", "fenced_code"])
+    # The page has its own heading; the guide's title becomes its first section's.
+    body = body.replace("<h1>", "<h2>", 1).replace("</h1>", "</h2>", 1)
     # Links between guides point at their pages here.
     for other, *_ in PROGRAMS:
         body = body.replace(f'href="{other}.md"', f'href="{other}.html"')
