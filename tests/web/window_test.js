@@ -120,6 +120,35 @@ async function main() {
         });
       }
 
+      if (p.name === 'kestova1') {
+        await check(`${p.name}: a hidden page is the minimised window: no stretch until it shows again`, async () => {
+          const {page} = await openProgram(browser, site.url, p.name);
+          await waitFrames(page, 3);
+          // Headless Chromium's page is always visible: the test hides it as the
+          // browser would, by what document.hidden says and a visibilitychange.
+          const setHidden = (hidden) => page.evaluate((h) => {
+            Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+            document.dispatchEvent(new Event('visibilitychange'));
+          }, hidden);
+          await setHidden(true);
+          await page.$eval('.kv-client', (c) => {
+            c.style.width = '300px';
+            c.style.height = '200px';
+          });
+          const frames = await page.evaluate(() => window.kestovaPage.frameTimes.length);
+          await waitFrames(page, frames + 5);
+          assert.deepEqual((await measure(page)).canvas, [450, 390], 'a minimised window keeps its surface');
+          await setHidden(false);
+          await page.waitForFunction(() => {
+            const c = document.querySelector('.kv-surface canvas');
+            return c.width === 296 && c.height === 196;
+          }, {timeout: 5000, polling: 20});
+          await page.keyboard.press('Escape');
+          assert.equal(await waitStatus(page), 0);
+          await page.close();
+        });
+      }
+
       await check(`${p.name}: the close button ends it with status 0, and it starts again`, async () => {
         const {page} = await openProgram(browser, site.url, p.name);
         await waitFrames(page, 3);
