@@ -85,7 +85,8 @@ expected=$({
   echo ./usr/share/doc/kestova/copyright
   echo ./usr/share/doc/kestova/changelog.gz
   # The guides (not the other pages of docs/, which are for working on the
-  # sources), their animations, and each sample's sources as examples.
+  # sources, such as web.md on building for a browser), their animations, and
+  # each sample's sources as examples.
   (cd "$KESTOVA_SOURCE_DIR/docs" && ls ./kestova*.md images/*) | sed 's|^\(\./\)\?|./usr/share/doc/kestova/|'
   (cd "$KESTOVA_SOURCE_DIR" && ls samples/*/*.cpp samples/*/*.h samples/*/*.bmp) |
     sed 's|^|./usr/share/doc/kestova/examples/|'

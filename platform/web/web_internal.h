@@ -1,0 +1,39 @@
+// What the browser-side platform files share. Only platform files include this.
+//
+// The page (platform/web/page.js, reached as Module.kp) owns the DOM: the window,
+// its controls and the queue of user events. These files keep the program's state
+// and run the handlers when the event pump reads the queue.
+#pragma once
+
+#include "platform/toolkit.h"
+
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// The kinds of event the page queues, as page.js numbers them.
+enum EventKind { EVENT_KEY = 1, EVENT_CLOSE = 2, EVENT_RESIZE = 3, EVENT_TIMER = 4, EVENT_SCROLL = 5 };
+// A scroll bar's actions, the same numbers as in page.js.
+enum ScrollAction {
+  SCROLL_LINE_LEFT,
+  SCROLL_LINE_RIGHT,
+  SCROLL_PAGE_LEFT,
+  SCROLL_PAGE_RIGHT,
+  SCROLL_LEFT,
+  SCROLL_RIGHT,
+  SCROLL_TRACK,
+  SCROLL_POSITION
+};
+
+// Gives a scroll bar's actions to it; its page id is the index.
+void RegisterScrollBar(int id, std::function<void(int action, int position)> handler);
+void UnregisterScrollBar(int id);
+
+// The edge round a drawing surface or picture, 2 pixels at 96 dpi.
+int SunkenEdge();
+
+// The moment the pump last gave control back to the program, for pacing its waits.
+void NotePresented();
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+// Which frames of each program the browser's pixel test compares with Mesa's: the
+// frames the Linux pixel tests take.
+#pragma once
+
+#include "samples/cube3d/cube3d_scene.h"
+#include "samples/draw2d/draw2d_scene.h"
+#include "samples/lighting/lighting_scene.h"
+#include "samples/texture/texture_scene.h"
+
+#include <cstdint>
+#include <vector>
+
+struct ComparedFrames {
+  SampleDefinition definition;
+  std::vector<std::int32_t> frames;
+};
+
+inline std::vector<ComparedFrames> FramesToCompare() {
+  return {{Draw2DSample(), {1, 50}},
+          {Cube3DSample(), {1, 78, 360}},
+          {LightingSample(), {1, 100}},
+          {TextureSample(), {1, 128}}};
+}

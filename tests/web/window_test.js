@@ -1,0 +1,175 @@
+// window_test.js SITE_DIR: each program's page in headless Chromium: the caption and
+// the document title, the client area and the sunken edge at device pixel ratios 1
+// and 2, Esc and the close button ending with status 0, the frames' spacing, and a
+// run without a console error or warning.
+'use strict';
+const assert = require('node:assert/strict');
+const {run, openProgram, waitFrames, waitStatus} = require('./lib.js');
+
+// From the programs' definitions: caption and client area at 96 dpi.
+const PROGRAMS = [
+  {name: 'kestova1', caption: 'OpenGL利用サンプル -- 2Dの描画', client: [454, 394]},
+  {name: 'kestova2', caption: 'OpenGL利用サンプル -- 3Dのサンプル', client: [454, 394]},
+  {name: 'kestova3', caption: 'OpenGL利用サンプル -- ライティング・マテリアル', client: [600, 404]},
+  {name: 'kestova4', caption: 'OpenGL利用サンプル -- テクスチャ ＋ 半透明', client: [454, 394]},
+];
+const FRAME_INTERVAL_MS = 18;
+const FRAMES = 200;
+
+// What the page shows of its window, in device pixels.
+function measure(page) {
+  return page.evaluate(() => {
+    const dpr = window.devicePixelRatio;
+    const round = (v) => Math.round(v * dpr);
+    const client = document.querySelector('.kv-client').getBoundingClientRect();
+    const surface = document.querySelector('.kv-surface');
+    const outer = surface.getBoundingClientRect();
+    const canvas = surface.querySelector('canvas');
+    const inner = canvas.getBoundingClientRect();
+    return {
+      title: document.title,
+      caption: document.querySelector('.kv-title').textContent,
+      client: [round(client.width), round(client.height)],
+      canvas: [canvas.width, canvas.height],
+      canvasShown: [round(inner.width), round(inner.height)],
+      // Left, top, right and bottom, each from the laid-out sizes in device pixels.
+      edge: [round(inner.left - outer.left), round(inner.top - outer.top),
+             round(outer.width) - round(inner.width) - round(inner.left - outer.left),
+             round(outer.height) - round(inner.height) - round(inner.top - outer.top)],
+      sizable: getComputedStyle(document.querySelector('.kv-client')).resize,
+    };
+  });
+}
+
+async function main() {
+  const failures = [];
+  const check = async (label, body) => {
+    try {
+      await body();
+      console.log(`ok: ${label}`);
+    } catch (e) {
+      failures.push(label);
+      console.log(`FAILED: ${label}\n  ${e.message.split('\n').join('\n  ')}`);
+    }
+  };
+
+  await run(process.argv[2], async ({site, browser}) => {
+    for (const p of PROGRAMS) {
+      for (const dpr of [1, 1.25, 2]) {
+        await check(`${p.name} at dpr ${dpr}: caption, title, client area and sunken edge`, async () => {
+          const {page} = await openProgram(browser, site.url, p.name, {dpr});
+          await waitFrames(page, 5);
+          const m = await measure(page);
+          assert.equal(m.caption, p.caption);
+          assert.equal(m.title, p.caption);
+          // Device pixels: the 96-dpi sizes times the ratio, to the nearest pixel.
+          const scaled = (v) => Math.round(v * dpr);
+          assert.deepEqual(m.client, p.client.map(scaled));
+          // The surface fills the client area, or stays at its 404 x 404 in kestova3.
+          const surface = p.name === 'kestova3' ? [404, 404] : p.client;
+          assert.deepEqual(m.canvas, surface.map((v) => scaled(v) - 2 * scaled(2)),
+                           'the drawing buffer is the inner area');
+          assert.deepEqual(m.canvasShown, m.canvas, 'one buffer pixel per device pixel');
+          assert.deepEqual(m.edge, [2, 2, 2, 2].map(scaled));
+          assert.equal(m.sizable, p.name === 'kestova3' ? 'none' : 'both');
+          await page.close();
+        });
+      }
+
+      await check(`${p.name}: ${FRAMES} frames, each at least ${FRAME_INTERVAL_MS} ms after the one before, ` +
+                      'no console error or warning, Esc ends it with status 0', async () => {
+        const {page, consoleLines} = await openProgram(browser, site.url, p.name);
+        await waitFrames(page, FRAMES + 1, 60000);
+        // The clock readings the loop started its frames at; the first frame, drawn at
+        // the show, is not the loop's.
+        const clocks = await page.evaluate(() => window.kestovaPage.frameClocks.slice(1));
+        assert.ok(clocks.length >= FRAMES);
+        for (let i = 1; i < clocks.length; ++i) {
+          assert.ok(clocks[i] - clocks[i - 1] >= FRAME_INTERVAL_MS,
+                    `frame ${i + 1} started ${clocks[i] - clocks[i - 1]} ms after the one before`);
+        }
+        await page.keyboard.press('Escape');
+        assert.equal(await waitStatus(page), 0);
+        assert.equal(await page.$('.kv-window'), null, 'the window is gone');
+        const said = await page.$eval('#kv-said', (e) => e.textContent);
+        assert.match(said, /has ended with status 0/);
+        const noisy = consoleLines.filter((l) => l.type === 'error' || l.type === 'warn' || l.type === 'warning');
+        assert.deepEqual(noisy, []);
+        await page.close();
+      });
+
+      if (p.name !== 'kestova3') {
+        await check(`${p.name}: a resize by the handle stretches the surface and draws at once`, async () => {
+          const {page} = await openProgram(browser, site.url, p.name);
+          await waitFrames(page, 3);
+          // What the handle does: the client area takes a new size, as a user drags it.
+          await page.$eval('.kv-client', (c) => {
+            c.style.width = '300px';
+            c.style.height = '200px';
+          });
+          await page.waitForFunction(() => {
+            const c = document.querySelector('.kv-surface canvas');
+            return c.width === 296 && c.height === 196;
+          }, {timeout: 5000, polling: 20});
+          const m = await measure(page);
+          assert.deepEqual(m.client, [300, 200]);
+          assert.deepEqual(m.edge, [2, 2, 2, 2]);
+          await page.keyboard.press('Escape');
+          assert.equal(await waitStatus(page), 0);
+          await page.close();
+        });
+      }
+
+      if (p.name === 'kestova1') {
+        await check(`${p.name}: a hidden page is the minimised window: no stretch until it shows again`, async () => {
+          const {page} = await openProgram(browser, site.url, p.name);
+          await waitFrames(page, 3);
+          // Headless Chromium's page is always visible: the test hides it as the
+          // browser would, by what document.hidden says and a visibilitychange.
+          const setHidden = (hidden) => page.evaluate((h) => {
+            Object.defineProperty(document, 'hidden', {configurable: true, get: () => h});
+            document.dispatchEvent(new Event('visibilitychange'));
+          }, hidden);
+          await setHidden(true);
+          await page.$eval('.kv-client', (c) => {
+            c.style.width = '300px';
+            c.style.height = '200px';
+          });
+          const frames = await page.evaluate(() => window.kestovaPage.frameTimes.length);
+          await waitFrames(page, frames + 5);
+          assert.deepEqual((await measure(page)).canvas, [450, 390], 'a minimised window keeps its surface');
+          await setHidden(false);
+          await page.waitForFunction(() => {
+            const c = document.querySelector('.kv-surface canvas');
+            return c.width === 296 && c.height === 196;
+          }, {timeout: 5000, polling: 20});
+          await page.keyboard.press('Escape');
+          assert.equal(await waitStatus(page), 0);
+          await page.close();
+        });
+      }
+
+      await check(`${p.name}: the close button ends it with status 0, and it starts again`, async () => {
+        const {page} = await openProgram(browser, site.url, p.name);
+        await waitFrames(page, 3);
+        await page.click('.kv-close');
+        assert.equal(await waitStatus(page), 0);
+        await page.click('#kv-restart');
+        await page.waitForFunction(() => window.kestovaStatus === null && window.kestovaPage.frameTimes.length > 3,
+                                   {timeout: 10000, polling: 20});
+        await page.keyboard.press('Escape');
+        assert.equal(await waitStatus(page), 0);
+        await page.close();
+      });
+    }
+  });
+  if (failures.length > 0) {
+    console.log(`window_test: ${failures.length} failed`);
+    process.exit(1);
+  }
+}
+
+main().catch((e) => {
+  console.error(`window_test: ${e.stack || e.message}`);
+  process.exit(1);
+});
