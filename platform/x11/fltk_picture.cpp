@@ -150,6 +150,7 @@ struct PictureHolder::Impl {
     if (x < 0 || y < 0 || w < 0 || h < 0 || x > inner_w - w || y > inner_h - h) return false;
     if (w == 0 || h == 0) return true;
     if (!EnsureImage()) return false;
+    if (fl_visual->c_class != TrueColor) return ReadThroughColormap(x, y, w, h, out);
     // Read the pixels ourselves: FLTK's reader is exact only on a 24-bit screen, and
     // on a 30-bit one it loses the key colour.
     XErrorTrap trap(fl_display);
@@ -168,6 +169,17 @@ struct PictureHolder::Impl {
             DWORD{red.Byte(pixel)} << 16 | DWORD{green.Byte(pixel)} << 8 | blue.Byte(pixel);
       }
     XDestroyImage(pixels);
+    return true;
+  }
+
+  // A screen whose pixels are colormap entries: FLTK's reader looks them up.
+  bool ReadThroughColormap(int x, int y, int w, int h, DWORD* out) {
+    std::vector<uchar> rgb(static_cast<std::size_t>(w) * h * 3);
+    const uchar* read = nullptr;
+    DrawInto(image->pixmap, [&] { read = fl_read_image(rgb.data(), x, y, w, h); });
+    if (read == nullptr) return false;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i)
+      out[i] = DWORD{rgb[i * 3]} << 16 | DWORD{rgb[i * 3 + 1]} << 8 | rgb[i * 3 + 2];
     return true;
   }
 };
