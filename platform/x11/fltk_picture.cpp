@@ -8,6 +8,7 @@
 
 #include "platform/x11/device_context.h"
 #include "platform/x11/fltk_internal.h"
+#include "platform/x11/x_error_trap.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -71,6 +72,31 @@ class PictureView final : public Fl_Window {
 
  private:
   std::shared_ptr<Image> image_;
+};
+
+// One colour channel of a TrueColor pixel, given by its mask, as 8 bits: the top eight
+// of a wider channel, a narrower one with its bits repeated, so that full and zero
+// stay 255 and 0 at any depth.
+class Channel {
+ public:
+  explicit Channel(unsigned long mask) : mask_(mask) {
+    if (mask_ == 0) return;
+    while (((mask_ >> shift_) & 1UL) == 0) ++shift_;
+    while (((mask_ >> (shift_ + bits_)) & 1UL) != 0) ++bits_;
+  }
+  uchar Byte(unsigned long pixel) const {
+    if (bits_ == 0) return 0;
+    const unsigned long value = (pixel & mask_) >> shift_;
+    if (bits_ >= 8) return static_cast<uchar>(value >> (bits_ - 8));
+    unsigned long repeated = 0;
+    int width = 0;
+    for (; width < 8; width += bits_) repeated = repeated << bits_ | value;
+    return static_cast<uchar>(repeated >> (width - 8));
+  }
+
+ private:
+  unsigned long mask_;
+  int shift_ = 0, bits_ = 0;
 };
 
 }  // namespace
@@ -139,6 +165,30 @@ struct PictureHolder::Impl {
     if (x < 0 || y < 0 || w < 0 || h < 0 || x > inner_w - w || y > inner_h - h) return false;
     if (w == 0 || h == 0) return true;
     if (!EnsureImage()) return false;
+    if (fl_visual->c_class != TrueColor) return ReadThroughColormap(x, y, w, h, out);
+    // Read the pixels ourselves: FLTK's reader is exact only on a 24-bit screen, and
+    // on a 30-bit one it loses the key colour.
+    XErrorTrap trap(fl_display);
+    XImage* pixels = XGetImage(fl_display, image->pixmap, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                               AllPlanes, ZPixmap);
+    if (trap.Failed() || pixels == nullptr) {
+      if (pixels != nullptr) XDestroyImage(pixels);
+      return false;
+    }
+    const Channel red(fl_visual->visual->red_mask), green(fl_visual->visual->green_mask),
+        blue(fl_visual->visual->blue_mask);
+    for (int row = 0; row < h; ++row)
+      for (int col = 0; col < w; ++col) {
+        const unsigned long pixel = XGetPixel(pixels, col, row);
+        out[static_cast<std::size_t>(row) * w + col] =
+            DWORD{red.Byte(pixel)} << 16 | DWORD{green.Byte(pixel)} << 8 | blue.Byte(pixel);
+      }
+    XDestroyImage(pixels);
+    return true;
+  }
+
+  // A screen whose pixels are colormap entries: FLTK's reader looks them up.
+  bool ReadThroughColormap(int x, int y, int w, int h, DWORD* out) {
     std::vector<uchar> rgb(static_cast<std::size_t>(w) * h * 3);
     const uchar* read = nullptr;
     DrawInto(image->pixmap, [&] { read = fl_read_image(rgb.data(), x, y, w, h); });

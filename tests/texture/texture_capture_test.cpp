@@ -102,6 +102,39 @@ TEST_F(PictureHolderOnX, LabelsAreWhiteBlackAndKeyColouredGlyphsWithNoBackground
   }
 }
 
+// On a screen of 16 or 30 bits a pixel the picture's shades cannot all come back
+// exactly, but the colours the texture depends on must: the key colour, white and
+// black. This one runs on such screens too.
+TEST_F(PictureHolderOnX, KeyColourWhiteAndBlackComeBackExactlyAtAnyScreenDepth) {
+  platform::PictureHolder holder(window, {0, 0, 1980, 1980});
+  ASSERT_TRUE(holder.SetPicture(MOON_BMP, MOON_BMP_SIZE));
+  holder.SetFont("ＭＳ Ｐゴシック", 18, true);
+  PrintLabels(holder);
+  const std::vector<DWORD> image = Capture(holder);
+
+  int key_background = 0, key_lost = 0;
+  for (int y = 0; y < SIZE; ++y)
+    for (int x = 0; x < SIZE; ++x) {
+      if ((y >= 20 && y < 110) || MoonPixel(x, y) != 0xFF00FF) continue;
+      ++key_background;
+      key_lost += image[y * SIZE + x] != 0xFF00FF;
+    }
+  EXPECT_GT(key_background, 1000) << "the moon's corners are key-coloured";
+  EXPECT_EQ(key_lost, 0) << "the key colour reads back as exactly (255, 0, 255)";
+
+  struct {
+    int top;
+    DWORD colour;
+  } const labels[] = {{20, 0xFFFFFF}, {50, 0x000000}, {80, 0xFF00FF}};
+  for (const auto& label : labels) {
+    int exact = 0;
+    for (int y = label.top; y < label.top + 30; ++y)
+      for (int x = 10; x < SIZE; ++x)
+        exact += image[y * SIZE + x] == label.colour && MoonPixel(x, y) != label.colour;
+    EXPECT_GE(exact, 60) << "glyph pixels in exactly the colour of the label at y " << label.top;
+  }
+}
+
 TEST_F(PictureHolderOnX, InitTextureLoadsTheLabelledPictureBottomUpWithKeyTexels) {
   SampleDefinition sample = TextureSample();
   Form1 form(sample);
