@@ -52,6 +52,11 @@ BOOL Fail(const char* why) {
 
 const char* WglLastError() { return g_last_error; }
 
+// Our GL layer keeps its errors for glGetError but has no debug output to ask for, so
+// the GL check reads the errors alone here.
+void WglRequestDebugContext(bool /*request*/) {}
+void* WglProcAddress(const char* /*name*/) { return nullptr; }
+
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
   g_last_error = nullptr;
   if (request == nullptr || Find(dc) == nullptr) return Fail("the surface has no canvas");
