@@ -3,11 +3,12 @@
 
 # The flags every web target links with, the tests' too. UTF8ToString is named
 # because the platform's EM_JS code calls it, and newer emscripten links in only the
-# runtime functions something asks for; ccall is how the page starts main. The call
+# runtime functions something asks for; ccall is how the page starts main, and ENV
+# is where the page puts KESTOVA_GL_CHECK for a page opened with ?check. The call
 # stack that ASYNCIFY saves runs through the host's std::function handlers, so it
 # gets room to be deep.
 set(KESTOVA_WEB_LINK_FLAGS
-  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','ENV']"
   -sASYNCIFY=1
   -sASYNCIFY_STACK_SIZE=65536
   -sEXIT_RUNTIME=1

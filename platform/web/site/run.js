@@ -42,11 +42,17 @@
   start();
 })();
 
-// Resolves with the program's exit status once main has returned.
+// Resolves with the program's exit status once main has returned. A page opened
+// with ?check runs the program with the GL check on, as KESTOVA_GL_CHECK=1 does on
+// the desktop: its lines go to the console.
 async function KestovaPlatformStart(kp, program) {
+  const check = new URLSearchParams(location.search).has('check');
   const module = await KestovaProgram({
     kp,
     thisProgram: program,
+    preRun: [(m) => {
+      if (check) m.ENV.KESTOVA_GL_CHECK = '1';
+    }],
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   });
