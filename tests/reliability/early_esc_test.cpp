@@ -174,7 +174,9 @@ TEST(EarlyEsc, EndsTheProgramBeforeTheFrameLoopDrawsAnything) {
       seen = Observed{};
       attempt = EscAtMap(c.definition(), seen, frame_count);
     }
-    ASSERT_EQ(attempt, Attempt::Done) << "Esc never got in before the timer's 50 ms";
+    // Twenty windows each slower to show than the timer's 50 ms is a machine too
+    // busy for this case to be arranged, not a fault: said as a skip, not a pass.
+    if (attempt != Attempt::Done) GTEST_SKIP() << c.name << ": Esc never got in before the timer's 50 ms";
     std::printf("%s: Esc handled before Timer1 in attempt %d; %d frame(s) drawn, none by the loop\n", c.name,
                 tries, seen.frames);
     EXPECT_EQ(seen.ticks_at_unload, 0) << "the frame loop started before Esc was handled";

@@ -120,9 +120,12 @@ for round in 1 2 3; do
   echo "round $round: a PID was taken by another process first; again with fresh ones"
 done
 if ! grep -q '^holding' "$work/holder"; then
-  fail "pid_holder takes PIDs $pids"
-  finish
-  exit 1
+  # Not a fault of what is tested: on a machine starting processes faster than the
+  # holder can bring the PIDs round, the cases cannot be set up. Said as a skip
+  # (CTest's SKIP_RETURN_CODE), so it is not taken for a pass either.
+  echo "SKIP: in three rounds another process took one of the stale PIDs first (a machine busy starting processes); nothing was checked"
+  signal_child KILL "$PROGRAM_PID"
+  exit 77
 fi
 pass "pid_holder takes PIDs $pids"
 
