@@ -70,7 +70,9 @@ void PrepareFonts() {
   try {
     g_config = std::async(std::launch::async, [] { FcInit(); });
   } catch (const std::system_error&) {
-    // No thread to be had: the first lookup reads the configuration itself.
+    // No thread to be had: the first lookup reads the configuration itself, with no
+    // read of its own to wait for.
+    g_config = {};
   }
 }
 

@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     std::perror("child_reaper: cannot become a subreaper");
     return 2;
   }
-  struct sigaction pass_on {};
+  struct sigaction pass_on = {};
   pass_on.sa_handler = PassOn;
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &pass_on, nullptr);
 
