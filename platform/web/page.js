@@ -13,6 +13,7 @@ const KP_LINE_LEFT = 0, KP_LINE_RIGHT = 1, KP_PAGE_LEFT = 2, KP_PAGE_RIGHT = 3, 
       KP_TRACK = 6, KP_POSITION = 7;
 const KP_REPEAT_DELAY_MS = 400, KP_REPEAT_MS = 60;  // a held arrow or trough repeats
 const KP_FONT = 'IPA Gothic Web';
+const KP_FACE_FILE = 'fonts/ipagp.ttf';  // the same face, as bytes for the picture's FreeType
 
 class KestovaPage {
   // host: the element the window goes in. onStatus(text): where the page says what
@@ -343,13 +344,28 @@ class KestovaPage {
     p.g.fillRect(0, 0, w, h);
   }
 
-  // rgba: w * h * 4 bytes, rows top-down, every alpha 255.
-  putPicture(id, rgba, w, h) {
+  // rgba: w * h * 4 bytes, rows top-down, every alpha 255, put with its top-left at (x, y).
+  putPicture(id, rgba, w, h, x = 0, y = 0) {
     const p = this.controls[id];
-    p.g.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), 0, 0);
+    p.g.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
+  }
+
+  // Fetches the face file for the picture's text (faceBytes), before the program
+  // starts. Without it the browser prints that text itself, a little differently.
+  async loadFace(url = KP_FACE_FILE) {
+    if (this.faceBytes) return;
+    try {
+      const response = await fetch(url);
+      if (!response.ok) throw new Error('HTTP ' + response.status);
+      this.faceBytes = new Uint8Array(await response.arrayBuffer());
+    } catch (error) {
+      console.warn('kestova: the face ' + url + ' could not be fetched (' + error.message +
+                   '); the picture\'s text is drawn by the browser instead');
+    }
   }
 
   // Prints one line with its top-left corner at (x, y); returns the line's height.
+  // Only where loadFace failed: otherwise the program prints through FreeType.
   printPicture(id, text, x, y, fontPixels, bold, color) {
     const p = this.controls[id];
     const g = p.g;

@@ -1,6 +1,8 @@
 // The picture holder in the page: a 2D canvas, opaque and without colour management,
 // is its persistent image, so what BitBlt reads back is what was put there. Text is
-// printed in the IPA Gothic face the site ships as a web font.
+// printed by FreeType in the face the site ships (fonts/ipagp.ttf), as on the desktop;
+// where the page could not fetch it, the browser prints it in the same web font.
+#include "platform/text_raster.h"
 #include "platform/web/web_internal.h"
 #include "platform/x11/device_context.h"
 
@@ -10,6 +12,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <memory>
+#include <string>
 #include <vector>
 
 // clang-format off
@@ -17,9 +21,11 @@ EM_JS(int, kp_add_picture, (int x, int y, int w, int h, int edge), {
   return Module.kp.addPicture(x, y, w, h, edge);
 });
 EM_JS(void, kp_fit_picture, (int id, int w, int h), { Module.kp.fitPicture(id, w, h); });
-EM_JS(void, kp_put_picture, (int id, const unsigned char* rgba, int w, int h), {
-  Module.kp.putPicture(id, HEAPU8.subarray(rgba, rgba + w * h * 4), w, h);
+EM_JS(void, kp_put_picture, (int id, const unsigned char* rgba, int x, int y, int w, int h), {
+  Module.kp.putPicture(id, HEAPU8.subarray(rgba, rgba + w * h * 4), w, h, x, y);
 });
+EM_JS(int, kp_face_size, (), { return Module.kp.faceBytes ? Module.kp.faceBytes.length : 0; });
+EM_JS(void, kp_face_copy, (unsigned char* out), { HEAPU8.set(Module.kp.faceBytes, out); });
 EM_JS(int, kp_print_picture, (int id, const char* text, int x, int y, int px, int bold, int color), {
   return Module.kp.printPicture(id, UTF8ToString(text), x, y, px, bold !== 0, color);
 });
@@ -75,6 +81,23 @@ bool DecodeBmp(const unsigned char* file, std::size_t size, int& w, int& h, std:
   return true;
 }
 
+// The site's face for FreeType, read from the page once; nullptr when it has none.
+TextFace* SiteFace() {
+  static std::vector<unsigned char> bytes;
+  static std::unique_ptr<TextFace> face;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    const int size = kp_face_size();
+    if (size > 0) {
+      bytes.resize(static_cast<std::size_t>(size));
+      kp_face_copy(bytes.data());
+      face = TextFace::FromMemory(bytes.data(), bytes.size());
+    }
+  }
+  return face.get();
+}
+
 }  // namespace
 
 struct PictureHolder::Impl {
@@ -95,6 +118,17 @@ struct PictureHolder::Impl {
     for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i)
       out[i] = DWORD{rgba[i * 4]} << 16 | DWORD{rgba[i * 4 + 1]} << 8 | rgba[i * 4 + 2];
     return true;
+  }
+
+  void WriteImage(int x, int y, int w, int h, const DWORD* in) const {
+    std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(w) * h; ++i) {
+      rgba[i * 4] = static_cast<unsigned char>(in[i] >> 16);
+      rgba[i * 4 + 1] = static_cast<unsigned char>(in[i] >> 8);
+      rgba[i * 4 + 2] = static_cast<unsigned char>(in[i]);
+      rgba[i * 4 + 3] = 255;
+    }
+    kp_put_picture(id, rgba.data(), x, y, w, h);
   }
 };
 
@@ -119,7 +153,7 @@ bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
   impl_->inner_w = w;
   impl_->inner_h = h;
   kp_fit_picture(impl_->id, w, h);
-  kp_put_picture(impl_->id, rgba.data(), w, h);
+  kp_put_picture(impl_->id, rgba.data(), 0, 0, w, h);
   return true;
 }
 
@@ -142,6 +176,18 @@ void PictureHolder::SetCurrentY(float y) { impl_->current_y = y; }
 
 void PictureHolder::Print(const std::string& utf8) {
   constexpr int DEFAULT_FONT_PIXELS = 14;
+  const int px = impl_->font_px > 0 ? impl_->font_px : DEFAULT_FONT_PIXELS;
+  // The face has no bold of its own: bold is the regular thickened, as on the desktop.
+  if (TextFace* face = SiteFace(); face != nullptr && face->SetSize(px, impl_->bold)) {
+    const int line = PrintLine(
+        *face, utf8, static_cast<int>(std::lround(impl_->current_x)),
+        static_cast<int>(std::lround(impl_->current_y)), impl_->fore_color, impl_->inner_w, impl_->inner_h,
+        [&](int x, int y, int w, int h, DWORD* out) { return impl_->ReadImage(x, y, w, h, out); },
+        [&](int x, int y, int w, int h, const DWORD* in) { impl_->WriteImage(x, y, w, h, in); });
+    impl_->current_x = 0;
+    impl_->current_y += static_cast<float>(line);
+    return;
+  }
   const int line = kp_print_picture(impl_->id, utf8.c_str(), static_cast<int>(std::lround(impl_->current_x)),
                                     static_cast<int>(std::lround(impl_->current_y)),
                                     impl_->font_px > 0 ? impl_->font_px : DEFAULT_FONT_PIXELS, impl_->bold ? 1 : 0,

@@ -98,6 +98,32 @@ std::string JapaneseFamily(const char* preferred, bool bold) {
   return covers ? family : std::string();
 }
 
+FaceFile FindFaceFile(const std::string& family, bool bold) {
+  AwaitConfig();
+  FaceFile found;
+  if (family.empty() || !FcInit()) return found;
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (bold) FcPatternAddInteger(pattern, FC_WEIGHT, FC_WEIGHT_BOLD);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  if (match == nullptr) return found;
+  FcChar8* file = nullptr;
+  int index = 0;
+  FcBool embolden = FcFalse;
+  if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+    found.path = reinterpret_cast<const char*>(file);
+  if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) found.index = index;
+  // A bold asked of a face that has none: the desktop's configuration says to thicken
+  // the regular one, as every program drawing through fontconfig does.
+  if (FcPatternGetBool(match, FC_EMBOLDEN, 0, &embolden) == FcResultMatch) found.embolden = embolden != FcFalse;
+  FcPatternDestroy(match);
+  return found;
+}
+
 void UseUiFont() {
   static bool done = false;
   if (done) return;

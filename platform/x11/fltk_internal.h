@@ -29,6 +29,15 @@ void PrepareFonts();
 // the machine has none. Waits for PrepareFonts' reading, if one is under way.
 std::string JapaneseFamily(const char* preferred, bool bold);
 
+// The file fontconfig draws `family` from (and which face in it), and whether a bold
+// asked for is to be made by thickening a regular face; an empty path when none.
+struct FaceFile {
+  std::string path;
+  int index = 0;
+  bool embolden = false;
+};
+FaceFile FindFaceFile(const std::string& family, bool bold);
+
 // Sets the program's icons on a shown top-level window (_NET_WM_ICON), in every
 // size compiled in (platform/x11/program_icons.h); a program with none keeps the
 // desktop's own.

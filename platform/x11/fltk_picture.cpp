@@ -6,6 +6,7 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
+#include "platform/text_raster.h"
 #include "platform/x11/device_context.h"
 #include "platform/x11/fltk_internal.h"
 #include "platform/x11/x_error_trap.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
@@ -93,6 +95,19 @@ class Channel {
     for (; width < 8; width += bits_) repeated = repeated << bits_ | value;
     return static_cast<uchar>(repeated >> (width - 8));
   }
+  // The channel's bits for an 8-bit value: Byte's inverse, so that a value written
+  // at 24 or 30 bits reads back the same.
+  unsigned long Bits(uchar byte) const {
+    if (bits_ == 0) return 0;
+    unsigned long value = byte;
+    if (bits_ >= 8) {
+      for (int width = 8; width < bits_; width += 8) value = value << 8 | byte;
+      value >>= ((bits_ + 7) / 8 * 8 - bits_);
+    } else {
+      value >>= 8 - bits_;
+    }
+    return value << shift_ & mask_;
+  }
 
  private:
   unsigned long mask_;
@@ -112,6 +127,9 @@ struct PictureHolder::Impl {
   bool bold = false;
   DWORD fore_color = 0;
   float current_x = 0, current_y = 0;
+  std::unique_ptr<TextFace> text;  // the face's file, opened for FreeType when first printed
+  int text_px = 0;
+  bool text_bold = false, text_tried = false;
 
   bool CanDraw() const { return fl_display != nullptr; }
 
@@ -187,6 +205,56 @@ struct PictureHolder::Impl {
     return true;
   }
 
+  // Writes w * h pixels (0x00RRGGBB) into the image, each channel as the visual's
+  // masks place it. For a TrueColor visual only.
+  bool WriteImage(int x, int y, int w, int h, const DWORD* in) {
+    if (!EnsureImage() || fl_visual->c_class != TrueColor) return false;
+    XImage* pixels = XCreateImage(fl_display, fl_visual->visual, static_cast<unsigned>(fl_visual->depth), ZPixmap,
+                                  0, nullptr, static_cast<unsigned>(w), static_cast<unsigned>(h), 32, 0);
+    if (pixels == nullptr) return false;
+    // XDestroyImage frees the data with free(), so it comes from malloc.
+    pixels->data = static_cast<char*>(std::malloc(static_cast<std::size_t>(pixels->bytes_per_line) * h));
+    if (pixels->data == nullptr) {
+      XDestroyImage(pixels);
+      return false;
+    }
+    const Channel red(fl_visual->visual->red_mask), green(fl_visual->visual->green_mask),
+        blue(fl_visual->visual->blue_mask);
+    for (int row = 0; row < h; ++row)
+      for (int col = 0; col < w; ++col) {
+        const DWORD p = in[static_cast<std::size_t>(row) * w + col];
+        XPutPixel(pixels, col, row,
+                  red.Bits(static_cast<uchar>(p >> 16)) | green.Bits(static_cast<uchar>(p >> 8)) |
+                      blue.Bits(static_cast<uchar>(p)));
+      }
+    XErrorTrap trap(fl_display);
+    GC gc = XCreateGC(fl_display, image->pixmap, 0, nullptr);
+    XPutImage(fl_display, image->pixmap, gc, pixels, 0, 0, x, y, static_cast<unsigned>(w),
+              static_cast<unsigned>(h));
+    XFreeGC(fl_display, gc);
+    XDestroyImage(pixels);
+    return !trap.Failed();
+  }
+
+  // The face to print with through FreeType, sized; nullptr where the machine has no
+  // file for it or the screen is not TrueColor, and FLTK draws the text instead.
+  TextFace* Text() {
+    const std::string& name = Family();
+    if (!text_tried) {
+      text_tried = true;
+      const FaceFile file = FindFaceFile(name, bold);
+      if (!file.path.empty()) text = TextFace::FromFile(file.path, file.index);
+      text_bold = file.embolden;
+    }
+    if (!text || fl_visual->c_class != TrueColor) return nullptr;
+    const int px = font_px > 0 ? font_px : FL_NORMAL_SIZE;
+    if (px != text_px) {
+      if (!text->SetSize(px, text_bold)) return nullptr;
+      text_px = px;
+    }
+    return text.get();
+  }
+
   // A screen whose pixels are colormap entries: FLTK's reader looks them up.
   bool ReadThroughColormap(int x, int y, int w, int h, DWORD* out) {
     std::vector<uchar> rgb(static_cast<std::size_t>(w) * h * 3);
@@ -231,6 +299,8 @@ bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
 }
 
 void PictureHolder::SetFont(const std::string& face, float points, bool bold) {
+  if (face != impl_->face || bold != impl_->bold)
+    impl_->text_tried = false, impl_->text.reset(), impl_->text_px = 0;
   impl_->face = face;
   impl_->bold = bold;
   impl_->family_pending = true;
@@ -249,6 +319,17 @@ void PictureHolder::SetCurrentY(float y) { impl_->current_y = y; }
 
 void PictureHolder::Print(const std::string& utf8) {
   if (!impl_->EnsureImage()) return;
+  if (TextFace* face = impl_->Text()) {
+    const int line = PrintLine(
+        *face, utf8, static_cast<int>(std::lround(impl_->current_x)),
+        static_cast<int>(std::lround(impl_->current_y)), impl_->fore_color, impl_->inner_w, impl_->inner_h,
+        [&](int x, int y, int w, int h, DWORD* out) { return impl_->ReadImage(x, y, w, h, out); },
+        [&](int x, int y, int w, int h, const DWORD* in) { impl_->WriteImage(x, y, w, h, in); });
+    impl_->current_x = 0;
+    impl_->current_y += static_cast<float>(line);
+    impl_->Redraw();
+    return;
+  }
   const DWORD c = impl_->fore_color;
   int line = 0;
   DrawInto(impl_->image->pixmap, [&] {

@@ -1,5 +1,5 @@
 // Which frames of each program the browser's pixel test compares with Mesa's: the
-// frames the Linux pixel tests take.
+// frames the Linux pixel tests take. It compares kestova4's texture too, byte for byte.
 #pragma once
 
 #include "samples/cube3d/cube3d_scene.h"
@@ -8,6 +8,7 @@
 #include "samples/texture/texture_scene.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 struct ComparedFrames {
@@ -15,9 +16,11 @@ struct ComparedFrames {
   std::vector<std::int32_t> frames;
 };
 
-inline std::vector<ComparedFrames> FramesToCompare() {
+// texture: kestova4's state, where its texture can be read once it has loaded.
+inline std::vector<ComparedFrames> FramesToCompare(
+    const std::shared_ptr<TextureState>& texture = std::make_shared<TextureState>()) {
   return {{Draw2DSample(), {1, 50}},
           {Cube3DSample(), {1, 78, 360}},
           {LightingSample(), {1, 100}},
-          {TextureSample(), {1, 128}}};
+          {TextureSample(texture), {1, 128}}};
 }

@@ -4,7 +4,8 @@
 // TOLERANCE: the share of pixels within 8 of Mesa's in every channel, the share
 // within 64, and how many pixels are more than 32 off every one of Mesa's pixel and
 // its eight neighbours (an edge one pixel over is no fault; a wrong colour is). The
-// bounds were measured here (docs/web.md gives the figures).
+// bounds were measured here (docs/web.md gives the figures). kestova4's texture must equal
+// Linux's (kestova4-texture.pam) byte for byte.
 // KESTOVA_PIXELS_OUT names a folder to write the browser's frames into, as PPM.
 'use strict';
 const fs = require('fs');
@@ -12,14 +13,10 @@ const os = require('os');
 const path = require('path');
 const {run, waitStatus} = require('./lib.js');
 
-// kestova4's texture holds text, which the browser's own rasterizer draws as FreeType
-// draws it on the desktop: close, not equal, so its glyphs' edges differ.
-const TOLERANCE = {
-  kestova1: {within8: 0.999, within64: 0.999, outliers: 16},
-  kestova2: {within8: 0.999, within64: 0.999, outliers: 16},
-  kestova3: {within8: 0.999, within64: 0.999, outliers: 16},
-  kestova4: {within8: 0.90, within64: 0.99, outliers: 3200},
-};
+// kestova4's texture is the desktop's, byte for byte (sameTexture below), so it is
+// held to the same bounds as the rest.
+const BOUNDS = {within8: 0.999, within64: 0.999, outliers: 16};
+const TOLERANCE = {kestova1: BOUNDS, kestova2: BOUNDS, kestova3: BOUNDS, kestova4: BOUNDS};
 const OUTLIER = 32;
 
 function readPpm(file) {
@@ -66,6 +63,47 @@ function compare(web, mesa, hidden) {
   return {within8: within8 / counted, within64: within64 / counted, outliers};
 }
 
+// kestova4's texture as it reaches glTexImage2D: the same bytes as the Linux build's,
+// where both printed the labels in the same family (the site's face). Both print
+// through FreeType, built here from the source of the desktop's own.
+function sameTexture(web, mesaDir) {
+  const linuxFamily = fs.readFileSync(path.join(mesaDir, 'kestova4-face.txt'), 'utf8').trim();
+  const pam = fs.readFileSync(path.join(mesaDir, 'kestova4-texture.pam'));
+  const end = pam.indexOf('ENDHDR\n');
+  const header = pam.subarray(0, end).toString();
+  const linux = {w: Number(/WIDTH (\d+)/.exec(header)[1]), h: Number(/HEIGHT (\d+)/.exec(header)[1]),
+                 bytes: pam.subarray(end + 7)};
+  if (!web) {
+    console.log('FAILED: kestova4-texture: the browser made no texture');
+    return false;
+  }
+  if (linuxFamily !== web.family) {
+    console.log(`skipped: kestova4-texture: the Linux build printed in ${linuxFamily || 'no family of its own'}, ` +
+                `the site's face is ${web.family}; only the same face gives the same bytes`);
+    return true;
+  }
+  if (web.w !== linux.w || web.h !== linux.h || linux.bytes.length !== linux.w * linux.h * 4) {
+    console.log(`FAILED: kestova4-texture: ${web.w} x ${web.h} in the browser, ${linux.w} x ${linux.h} on Linux`);
+    return false;
+  }
+  let differ = 0, first = -1;
+  for (let i = 0; i < linux.bytes.length; ++i) {
+    if (web.bytes[i] !== linux.bytes[i]) {
+      if (first < 0) first = i;
+      ++differ;
+    }
+  }
+  if (differ > 0) {
+    const texel = first >> 2;
+    console.log(`FAILED: kestova4-texture: ${differ} of ${linux.bytes.length} bytes differ from Linux's, the first ` +
+                `at texel (${texel % linux.w}, ${Math.floor(texel / linux.w)}): ${web.bytes[first]} here, ` +
+                `${linux.bytes[first]} on Linux`);
+    return false;
+  }
+  console.log(`ok: kestova4-texture: all ${linux.bytes.length} bytes equal Linux's (${linux.w} x ${linux.h}, ${web.family})`);
+  return true;
+}
+
 async function main() {
   const [site, framesDir, mesaDir] = process.argv.slice(2);
   // The page: the site's page code, style and face, and the frames program.
@@ -80,6 +118,7 @@ async function main() {
 (async () => {
   await document.fonts.load('12px "IPA Gothic Web"', '白');
   window.kestovaPage = new KestovaPage(document.getElementById('host'));
+  await window.kestovaPage.loadFace();
   window.kestovaStatus = null;
   const m = await KestovaProgram({kp: window.kestovaPage});
   window.kestovaStatus = await m.ccall('main', 'number', [], [], {async: true});
@@ -94,6 +133,9 @@ async function main() {
       if (status !== 0) throw new Error(`the frames program ended with status ${status}`);
       const frames = await page.evaluate(() => Object.fromEntries(Object.entries(window.kestovaFrames).map(
           ([k, v]) => [k, {w: v.w, h: v.h, rgba: Array.from(v.rgba)}])));
+      const texture = await page.evaluate(() => window.kestovaTexture &&
+          {...window.kestovaTexture, bytes: Array.from(window.kestovaTexture.bytes)});
+      if (!sameTexture(texture, mesaDir)) ++failed;
       const mesaFiles = fs.readdirSync(mesaDir).filter((f) => f.endsWith('.ppm')).sort();
       if (mesaFiles.length === 0) throw new Error(`no Mesa frames in ${mesaDir}`);
       for (const file of mesaFiles) {

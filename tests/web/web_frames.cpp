@@ -1,6 +1,8 @@
 // kestova_web_frames: in a page, draws the frames of each program that the pixel
 // test compares with Mesa's, with the real window, WebGL context and GL layer, and
-// hands each to the page (window.kestovaFrames) as RGBA rows from the top.
+// hands each to the page (window.kestovaFrames) as RGBA rows from the top; and
+// kestova4's texture as it goes to glTexImage2D (window.kestovaTexture), with the
+// family its labels were printed in.
 #include "platform/toolkit.h"
 #include "tests/support/frames.h"
 
@@ -9,6 +11,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
 
 extern "C" void emscripten_glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, GLenum format, GLenum type,
@@ -19,11 +23,15 @@ EM_JS(void, kf_frame, (const char* name, int n, int w, int h, const unsigned cha
   window.kestovaFrames = window.kestovaFrames || {};
   window.kestovaFrames[UTF8ToString(name) + '-frame' + n] = {w, h, rgba: HEAPU8.slice(rgba, rgba + w * h * 4)};
 });
+EM_JS(void, kf_texture, (int w, int h, const unsigned char* bytes, const char* family), {
+  window.kestovaTexture = {w, h, bytes: HEAPU8.slice(bytes, bytes + w * h * 4), family: UTF8ToString(family)};
+});
 // clang-format on
 
 int main() {
   platform::OpenDisplay("kestova_web_frames");
-  for (const ComparedFrames& program : FramesToCompare()) {
+  const auto texture = std::make_shared<TextureState>();
+  for (const ComparedFrames& program : FramesToCompare(texture)) {
     Form1 form(program.definition);
     form.Timer1.SetEnabled(false);  // no loop: the frames are drawn here
     form.Window().Load();
@@ -47,5 +55,8 @@ int main() {
     form.Window().Unload();
     platform::PumpEvents();
   }
+  const std::string family = texture->Picture2 ? texture->Picture2->FontFamily() : std::string();
+  kf_texture(texture->TextureWidth, texture->TextureHeight,
+             reinterpret_cast<const unsigned char*>(texture->TexturePixels.data()), family.c_str());
   return 0;
 }

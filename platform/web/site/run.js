@@ -47,6 +47,7 @@
 // the desktop: its lines go to the console.
 async function KestovaPlatformStart(kp, program) {
   const check = new URLSearchParams(location.search).has('check');
+  await kp.loadFace();
   const module = await KestovaProgram({
     kp,
     thisProgram: program,
