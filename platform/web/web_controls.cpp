@@ -1,11 +1,12 @@
 // The scroll bar and the label in the page. The page draws the bar and turns what
 // the user does into the desktop bar's actions (a step, a page, an end, a drag); the
-// value, its limits and the events live here, as in the Win32 bar.
+// value, its limits and the events are ScrollState's, as in the Win32 bar.
+#include "platform/scroll_state.h"
 #include "platform/web/web_internal.h"
 
 #include <emscripten.h>
 
-#include <algorithm>
+#include <string>
 
 // clang-format off
 EM_JS(int, kp_add_scroll_bar, (int x, int y, int w, int h), { return Module.kp.addScrollBar(x, y, w, h); });
@@ -27,51 +28,28 @@ constexpr int LABEL_FONT_PIXELS_AT_96_DPI = 12;  // 9 pt
 struct ScrollBar::Impl {
   ScrollBar* owner = nullptr;
   int id = -1;
-  int min = 0, max = 0, value = 0;
-  int small_change = 1, large_change = 1;
-  bool dragging = false;
-  int drag_start = 0;
+  ScrollState state;
 
-  int Clamp(int v) const { return std::clamp(v, min, std::max(min, max)); }
-  void Show() const { kp_set_scroll_bar(id, min, std::max(min, max), value); }
-  void Step(int target) {
-    const int v = Clamp(target);
-    if (v == value) return;
-    value = v;
-    Show();
-    if (owner->Change) owner->Change();
-  }
+  void Show() const { kp_set_scroll_bar(id, state.Min(), state.Max(), state.Value()); }
 
   void OnAction(int action, int position) {
+    using A = ScrollState::Action;
+    A a = A::EndScroll;
     switch (action) {
-      case SCROLL_LINE_LEFT: Step(value - small_change); break;
-      case SCROLL_LINE_RIGHT: Step(value + small_change); break;
-      case SCROLL_PAGE_LEFT: Step(value - large_change); break;
-      case SCROLL_PAGE_RIGHT: Step(value + large_change); break;
-      case SCROLL_LEFT: Step(min); break;
-      case SCROLL_RIGHT: Step(max); break;
-      case SCROLL_TRACK: {
-        if (!dragging) {
-          dragging = true;
-          drag_start = value;
-        }
-        const int v = Clamp(position);
-        if (v == value) break;
-        value = v;
-        Show();
-        if (owner->Scroll) owner->Scroll();
-        break;
-      }
-      case SCROLL_POSITION: {
-        // A finished drag that moved the value is one change.
-        const bool moved = dragging && value != drag_start;
-        dragging = false;
-        Show();
-        if (moved && owner->Change) owner->Change();
-        break;
-      }
-      default: break;
+      case SCROLL_LINE_LEFT: a = A::LineLeft; break;
+      case SCROLL_LINE_RIGHT: a = A::LineRight; break;
+      case SCROLL_PAGE_LEFT: a = A::PageLeft; break;
+      case SCROLL_PAGE_RIGHT: a = A::PageRight; break;
+      case SCROLL_LEFT: a = A::Left; break;
+      case SCROLL_RIGHT: a = A::Right; break;
+      case SCROLL_TRACK: a = A::Track; break;
+      case SCROLL_POSITION: a = A::EndTrack; break;
+      default: return;
     }
+    const ScrollState::Event event = state.Apply(a, position);
+    Show();
+    if (event == ScrollState::Event::Scroll && owner->Scroll) owner->Scroll();
+    if (event == ScrollState::Event::Change && owner->Change) owner->Change();
   }
 };
 
@@ -87,18 +65,16 @@ ScrollBar::ScrollBar(Window& /*parent*/, const TwipsRect& rect) : impl_(new Impl
 ScrollBar::~ScrollBar() { UnregisterScrollBar(impl_->id); }
 
 void ScrollBar::SetRange(int min, int max) {
-  impl_->min = min;
-  impl_->max = max;
-  impl_->value = impl_->Clamp(impl_->value);
+  impl_->state.SetRange(min, max);
   impl_->Show();
 }
 
-void ScrollBar::SetSmallChange(int step) { impl_->small_change = step; }
-void ScrollBar::SetLargeChange(int step) { impl_->large_change = step; }
-int ScrollBar::Value() const { return impl_->value; }
+void ScrollBar::SetSmallChange(int step) { impl_->state.SetSmallChange(step); }
+void ScrollBar::SetLargeChange(int step) { impl_->state.SetLargeChange(step); }
+int ScrollBar::Value() const { return impl_->state.Value(); }
 
 void ScrollBar::SetValue(int value) {
-  impl_->value = impl_->Clamp(value);
+  impl_->state.SetValue(value);
   impl_->Show();
 }
 

@@ -1,76 +1,56 @@
 // The scroll bar and the label over Win32: the system's own SCROLLBAR and STATIC
 // controls, children of the form.
+#include "platform/scroll_state.h"
 #include "platform/win32/win32_internal.h"
 
-#include <algorithm>
+#include <string>
 
 namespace platform {
 
 struct ScrollBar::Impl {
   ScrollBar* owner = nullptr;
   HWND hwnd = nullptr;
-  int min = 0, max = 0;
-  int value = 0;  // kept here too, so that it reads the same after the window is gone
-  int small_change = 1;
-  int large_change = 1;
-  bool dragging = false;
-  int drag_start = 0;
+  ScrollState state;  // kept here, so that the value reads the same after the window is gone
 
-  int Clamp(int v) const { return std::clamp(v, min, std::max(min, max)); }
   void Show() {
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
-    info.nMin = min;
-    info.nMax = max;
+    info.nMin = state.Min();
+    info.nMax = state.Max();
     info.nPage = 0;  // a thumb of the system's own size, not a page-wide one
-    info.nPos = value;
+    info.nPos = state.Value();
     if (hwnd) SetScrollInfo(hwnd, SB_CTL, &info, TRUE);
-  }
-  // The user changed the value: moves the thumb, and raises Change when it moved.
-  void Step(int target) {
-    const int v = Clamp(target);
-    if (v == value) return;
-    value = v;
-    Show();
-    if (owner->Change) owner->Change();
   }
 
   void OnMessage(int code) {
+    using A = ScrollState::Action;
+    A a = A::EndScroll;
+    int position = 0;
     switch (code) {
-      case SB_LINELEFT: Step(value - small_change); break;
-      case SB_LINERIGHT: Step(value + small_change); break;
-      case SB_PAGELEFT: Step(value - large_change); break;
-      case SB_PAGERIGHT: Step(value + large_change); break;
-      case SB_LEFT: Step(min); break;
-      case SB_RIGHT: Step(max); break;
+      case SB_LINELEFT: a = A::LineLeft; break;
+      case SB_LINERIGHT: a = A::LineRight; break;
+      case SB_PAGELEFT: a = A::PageLeft; break;
+      case SB_PAGERIGHT: a = A::PageRight; break;
+      case SB_LEFT: a = A::Left; break;
+      case SB_RIGHT: a = A::Right; break;
       case SB_THUMBTRACK: {
-        if (!dragging) {
-          dragging = true;
-          drag_start = value;
-        }
+        a = A::Track;
         SCROLLINFO info{};
         info.cbSize = sizeof info;
         info.fMask = SIF_TRACKPOS;
         GetScrollInfo(hwnd, SB_CTL, &info);
-        const int v = Clamp(info.nTrackPos);
-        if (v == value) break;
-        value = v;
-        Show();
-        if (owner->Scroll) owner->Scroll();
+        position = info.nTrackPos;
         break;
       }
-      case SB_THUMBPOSITION: {
-        // A finished drag that moved the value is one change.
-        const bool moved = dragging && value != drag_start;
-        dragging = false;
-        Show();
-        if (moved && owner->Change) owner->Change();
-        break;
-      }
-      case SB_ENDSCROLL: dragging = false; break;
-      default: break;
+      case SB_THUMBPOSITION: a = A::EndTrack; break;
+      case SB_ENDSCROLL: a = A::EndScroll; break;
+      default: return;
     }
+    const ScrollState::Event event = state.Apply(a, position);
+    if (code != SB_ENDSCROLL) Show();
+    if (event == ScrollState::Event::Scroll && owner->Scroll) owner->Scroll();
+    if (event == ScrollState::Event::Change && owner->Change) owner->Change();
   }
 };
 
@@ -94,18 +74,16 @@ ScrollBar::~ScrollBar() {
 }
 
 void ScrollBar::SetRange(int min, int max) {
-  impl_->min = min;
-  impl_->max = max;
-  impl_->value = impl_->Clamp(impl_->value);
+  impl_->state.SetRange(min, max);
   impl_->Show();
 }
 
-void ScrollBar::SetSmallChange(int step) { impl_->small_change = step; }
-void ScrollBar::SetLargeChange(int step) { impl_->large_change = step; }
-int ScrollBar::Value() const { return impl_->value; }
+void ScrollBar::SetSmallChange(int step) { impl_->state.SetSmallChange(step); }
+void ScrollBar::SetLargeChange(int step) { impl_->state.SetLargeChange(step); }
+int ScrollBar::Value() const { return impl_->state.Value(); }
 
 void ScrollBar::SetValue(int value) {
-  impl_->value = impl_->Clamp(value);
+  impl_->state.SetValue(value);
   impl_->Show();
 }
 

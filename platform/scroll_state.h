@@ -1,0 +1,36 @@
+// A scroll bar's value and what the user's actions do to it, as the desktop bar
+// behaves: shared by the sides that keep the value themselves (Win32's bar and the
+// page's). Each side shows the value and raises the events this returns.
+#pragma once
+
+namespace platform {
+
+class ScrollState {
+ public:
+  enum class Action { LineLeft, LineRight, PageLeft, PageRight, Left, Right, Track, EndTrack, EndScroll };
+  enum class Event { None, Scroll, Change };
+
+  void SetRange(int min, int max);
+  void SetSmallChange(int step) { small_change_ = step; }
+  void SetLargeChange(int step) { large_change_ = step; }
+  void SetValue(int value) { value_ = Clamp(value); }
+  int Value() const { return value_; }
+  int Min() const { return min_; }
+  int Max() const;  // never below Min()
+
+  // Applies one action (position: where a dragged thumb is, for Track). A step, a
+  // page or an end that moves the value is a Change; a drag's moves are Scrolls, and
+  // its end a Change when it left the value elsewhere than it found it.
+  Event Apply(Action action, int position = 0);
+
+ private:
+  int Clamp(int v) const;
+  Event MoveTo(int target, Event event);
+
+  int min_ = 0, max_ = 0, value_ = 0;
+  int small_change_ = 1, large_change_ = 1;
+  bool dragging_ = false;
+  int drag_start_ = 0;
+};
+
+}  // namespace platform
