@@ -3,6 +3,8 @@
 // page's). Each side shows the value and raises the events this returns.
 #pragma once
 
+#include "platform/toolkit.h"
+
 namespace platform {
 
 class ScrollState {
@@ -32,5 +34,11 @@ class ScrollState {
   bool dragging_ = false;
   int drag_start_ = 0;
 };
+
+// Calls the bar's handler for an event Apply returned, if it has one.
+inline void Raise(ScrollBar& bar, ScrollState::Event event) {
+  if (event == ScrollState::Event::Scroll && bar.Scroll) bar.Scroll();
+  if (event == ScrollState::Event::Change && bar.Change) bar.Change();
+}
 
 }  // namespace platform

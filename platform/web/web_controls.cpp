@@ -32,24 +32,12 @@ struct ScrollBar::Impl {
 
   void Show() const { kp_set_scroll_bar(id, state.Min(), state.Max(), state.Value()); }
 
+  // The page numbers its actions as ScrollState does (web_internal.h).
   void OnAction(int action, int position) {
-    using A = ScrollState::Action;
-    A a = A::EndScroll;
-    switch (action) {
-      case SCROLL_LINE_LEFT: a = A::LineLeft; break;
-      case SCROLL_LINE_RIGHT: a = A::LineRight; break;
-      case SCROLL_PAGE_LEFT: a = A::PageLeft; break;
-      case SCROLL_PAGE_RIGHT: a = A::PageRight; break;
-      case SCROLL_LEFT: a = A::Left; break;
-      case SCROLL_RIGHT: a = A::Right; break;
-      case SCROLL_TRACK: a = A::Track; break;
-      case SCROLL_POSITION: a = A::EndTrack; break;
-      default: return;
-    }
-    const ScrollState::Event event = state.Apply(a, position);
+    if (action < SCROLL_LINE_LEFT || action > SCROLL_POSITION) return;
+    const ScrollState::Event event = state.Apply(static_cast<ScrollState::Action>(action), position);
     Show();
-    if (event == ScrollState::Event::Scroll && owner->Scroll) owner->Scroll();
-    if (event == ScrollState::Event::Change && owner->Change) owner->Change();
+    Raise(*owner, event);
   }
 };
 

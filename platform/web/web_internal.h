@@ -5,6 +5,7 @@
 // and run the handlers when the event pump reads the queue.
 #pragma once
 
+#include "platform/scroll_state.h"
 #include "platform/toolkit.h"
 
 #include <functional>
@@ -14,17 +15,18 @@ namespace platform {
 
 // The kinds of event the page queues, as page.js numbers them.
 enum EventKind { EVENT_KEY = 1, EVENT_CLOSE = 2, EVENT_RESIZE = 3, EVENT_TIMER = 4, EVENT_SCROLL = 5 };
-// A scroll bar's actions, the same numbers as in page.js.
+// A scroll bar's actions, the same numbers as in page.js and as ScrollState's.
 enum ScrollAction {
-  SCROLL_LINE_LEFT,
-  SCROLL_LINE_RIGHT,
-  SCROLL_PAGE_LEFT,
-  SCROLL_PAGE_RIGHT,
-  SCROLL_LEFT,
-  SCROLL_RIGHT,
-  SCROLL_TRACK,
-  SCROLL_POSITION
+  SCROLL_LINE_LEFT = static_cast<int>(ScrollState::Action::LineLeft),
+  SCROLL_LINE_RIGHT = static_cast<int>(ScrollState::Action::LineRight),
+  SCROLL_PAGE_LEFT = static_cast<int>(ScrollState::Action::PageLeft),
+  SCROLL_PAGE_RIGHT = static_cast<int>(ScrollState::Action::PageRight),
+  SCROLL_LEFT = static_cast<int>(ScrollState::Action::Left),
+  SCROLL_RIGHT = static_cast<int>(ScrollState::Action::Right),
+  SCROLL_TRACK = static_cast<int>(ScrollState::Action::Track),
+  SCROLL_POSITION = static_cast<int>(ScrollState::Action::EndTrack)
 };
+static_assert(SCROLL_POSITION == 7, "page.js numbers the actions 0 to 7 in this order");
 
 // Gives a scroll bar's actions to it; its page id is the index.
 void RegisterScrollBar(int id, std::function<void(int action, int position)> handler);

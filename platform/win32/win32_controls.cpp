@@ -49,8 +49,7 @@ struct ScrollBar::Impl {
     }
     const ScrollState::Event event = state.Apply(a, position);
     if (code != SB_ENDSCROLL) Show();
-    if (event == ScrollState::Event::Scroll && owner->Scroll) owner->Scroll();
-    if (event == ScrollState::Event::Change && owner->Change) owner->Change();
+    Raise(*owner, event);
   }
 };
 
