@@ -15,8 +15,9 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-// Serves dir on 127.0.0.1, at port (0: one the system picks). Resolves with {url, close}.
-function serve(dir, port = 0) {
+// Serves dir on 127.0.0.1, at port (0: one the system picks), with extra headers on
+// every answer. Resolves with {url, close}.
+function serve(dir, port = 0, headers = {}) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
@@ -32,7 +33,7 @@ function serve(dir, port = 0) {
         return;
       }
       res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                          'Cache-Control': 'no-store'});
+                          'Cache-Control': 'no-store', ...headers});
       res.end(data);
     });
   });
@@ -104,10 +105,11 @@ async function waitFrames(page, n, timeoutMs = 30000) {
       {timeout: timeoutMs, polling: 20}, n);
 }
 
-// Runs body({site, browser}) with a server and a browser that both end afterwards,
-// however the body ends. Past deadlineMs both end and the process fails.
+// Runs body({site, browser}) with a server (options.headers on its answers) and a
+// browser that both end afterwards, however the body ends. Past deadlineMs both end
+// and the process fails.
 async function run(siteDir, body, options = {}) {
-  const site = await serve(siteDir);
+  const site = await serve(siteDir, 0, options.headers);
   let chrome = null;
   const deadline = setTimeout(async () => {
     console.error(`timed out after ${options.deadlineMs || 120000} ms`);
