@@ -46,6 +46,7 @@ EM_JS(int, kp_start_timer, (int ms), { return Module.kp.startTimer(ms); });
 EM_JS(void, kp_stop_timer, (int id), { Module.kp.stopTimer(id); });
 EM_JS(void, kp_presented, (double clock, double read_at), { Module.kp.presented(clock, read_at); });
 EM_JS(void, kp_console_error, (const char* line), { console.error(UTF8ToString(line)); });
+EM_JS(void, kp_console_info, (const char* line), { console.info(UTF8ToString(line)); });
 EM_ASYNC_JS(void, kp_wait_event, (int ms), { await Module.kp.waitEvent(ms); });
 EM_ASYNC_JS(void, kp_yield_turn, (int ms), { await Module.kp.yieldTurn(ms); });
 EM_ASYNC_JS(void, kp_message_box, (const char* text, const char* title), {
@@ -311,6 +312,11 @@ void ReportStartFailure(const char* cause) {
                 cause && *cause ? cause : "no reason was given");
   // The page's standard error is its console; under node, the process's.
   kp_console_error(line);
+}
+
+void NoteGlCheckOn() {
+  const std::string line = g_program + ": the GL check is on: each new GL error is printed here once";
+  kp_console_info(line.c_str());
 }
 
 void PumpEvents() {

@@ -86,14 +86,15 @@ async function launch({extra = [], webgl = true} = {}) {
   return {browser, close};
 }
 
-// Opens a program's page at the given device pixel ratio; collects its console.
-async function openProgram(browser, base, name, {dpr = 1} = {}) {
+// Opens a program's page at the given device pixel ratio, with query ("?check", say)
+// after its address; collects its console.
+async function openProgram(browser, base, name, {dpr = 1, query = ''} = {}) {
   const page = await browser.newPage();
   const consoleLines = [];
   page.on('console', (m) => consoleLines.push({type: m.type(), text: m.text()}));
   page.on('pageerror', (e) => consoleLines.push({type: 'error', text: String(e)}));
   await page.setViewport({width: 1200, height: 900, deviceScaleFactor: dpr});
-  await page.goto(`${base}${name}.html`, {waitUntil: 'load'});
+  await page.goto(`${base}${name}.html${query}`, {waitUntil: 'load'});
   return {page, consoleLines};
 }
 
