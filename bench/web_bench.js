@@ -1,8 +1,9 @@
 // web_bench.js SITE_DIR [REPETITIONS]: the page's figures, each a ratio of two
 // figures measured in this run, as rows for scripts/bench (KESTOVA_BENCH_ROWS, else
 // stdout), and each program's size as a server sends it (gzip):
-//   - a frame's cost (its clock reading to its SwapBuffers) against a page's WebGL
-//     clear, timed the same way;
+//   - a frame's cost (from the moment its loop read the clock to its SwapBuffers)
+//     against a page's WebGL clear (from before it to after gl.finish), both on the
+//     finer clock of a cross-origin isolated page;
 //   - the frame loop's pacing, median and 99th percentile of the gaps, against 18 ms;
 //   - page load to the first frame against a minimal WebGL page that draws one clear;
 //   - the share of the page's main thread busy while it animates (the desktop's loop
@@ -16,6 +17,9 @@ const {run, openProgram, waitFrames, waitStatus} = require('../tests/web/lib.js'
 
 const PROGRAMS = ['kestova1', 'kestova2', 'kestova3', 'kestova4'];
 const FRAMES = 200;
+// A page that is not cross-origin isolated reads performance.now() to 0.1 ms, about
+// a frame's whole cost here; an isolated one, to 5 us.
+const ISOLATED = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'};
 
 const median = (v) => {
   const s = [...v].sort((a, b) => a - b);
@@ -69,6 +73,9 @@ async function main() {
         const page = await browser.newPage();
         await page.goto(`${server.url}bench-minimal.html`, {waitUntil: 'load'});
         await page.waitForFunction(() => window.kestovaClears, {timeout: 30000});
+        if (!(await page.evaluate(() => window.crossOriginIsolated))) {
+          throw new Error('the minimal page is not cross-origin isolated: its clock is too coarse');
+        }
         minimal.first.push(await page.evaluate(() => window.kestovaFirstFrame));
         minimal.clear.push(median(await page.evaluate(() => window.kestovaClears)));
         await page.close();
@@ -81,12 +88,14 @@ async function main() {
           const after = await p.metrics(), wall = (Date.now() - beforeWall) / 1000;
           programs[name].busy.push((after.TaskDuration - before.TaskDuration) / wall);
           const f = await p.evaluate(() => ({times: window.kestovaPage.frameTimes.slice(),
-                                               clocks: window.kestovaPage.frameClocks.slice()}));
+                                               clocks: window.kestovaPage.frameClocks.slice(),
+                                               starts: window.kestovaPage.frameStarts.slice(),
+                                               isolated: window.crossOriginIsolated}));
+          if (!f.isolated) throw new Error(`${name}'s page is not cross-origin isolated: its clock is too coarse`);
           const m = programs[name];
           m.first.push(f.times[0]);
-          // From the loop's clock reading to the swap: the frame's own cost, on the
-          // clock's whole milliseconds.
-          m.cost.push(median(f.times.slice(1).map((t, i) => t - f.clocks[i + 1])));
+          // From the moment the loop read its clock to the swap: the frame's own cost.
+          m.cost.push(median(f.times.slice(1).map((t, i) => t - f.starts[i + 1])));
           for (let i = 2; i < f.clocks.length; ++i) m.gaps.push(f.clocks[i] - f.clocks[i - 1]);
           await p.keyboard.press('Escape');
           await waitStatus(p);
@@ -98,7 +107,7 @@ async function main() {
         const m = programs[name];
         const cost = median(m.cost), start = median(m.first);
         row(`${name} page frame cost vs a WebGL clear`, ratio(cost, clear),
-            `${cost.toFixed(2)} ms vs ${clear.toFixed(2)} ms`);
+            `${cost.toFixed(3)} ms vs ${clear.toFixed(3)} ms`);
         row(`${name} page pacing median vs 18 ms`, ratio(median(m.gaps), 18), `${median(m.gaps).toFixed(1)} ms`);
         row(`${name} page pacing p99 vs 18 ms`, ratio(percentile(m.gaps, 0.99), 18),
             `${percentile(m.gaps, 0.99).toFixed(1)} ms`);
@@ -106,7 +115,7 @@ async function main() {
             `${start.toFixed(0)} ms vs ${first.toFixed(0)} ms`);
         row(`${name} page main thread busy while animating`, '-', `${(median(m.busy) * 100).toFixed(0)} %`);
       }
-    }, {deadlineMs: 600000});
+    }, {deadlineMs: 600000, headers: ISOLATED});
   } finally {
     fs.rmSync(path.join(site, 'bench-minimal.html'), {force: true});
   }

@@ -28,9 +28,11 @@ class KestovaPage {
     this.timers = new Map();
     this.nextTimer = 1;
     // Of every presented frame, for the tests and the bench: when it was presented
-    // (performance.now()), and the clock reading the frame loop started it at.
+    // (performance.now()), the clock reading the frame loop started it at, and when
+    // that reading was taken (performance.now(), finer than the clock's milliseconds).
     this.frameTimes = [];
     this.frameClocks = [];
+    this.frameStarts = [];
     this.win = null;
   }
 
@@ -172,12 +174,14 @@ class KestovaPage {
     s.canvas.style.height = this.css(ih);
   }
 
-  presented(clock) {
+  presented(clock, readAt) {
     this.frameTimes.push(performance.now());
     this.frameClocks.push(clock);
+    this.frameStarts.push(readAt);
     if (this.frameTimes.length > 4096) {
       this.frameTimes.splice(0, 2048);
       this.frameClocks.splice(0, 2048);
+      this.frameStarts.splice(0, 2048);
     }
   }
 

@@ -53,8 +53,10 @@ BOOL Fail(const char* why) {
 const char* WglLastError() { return g_last_error; }
 
 // Our GL layer keeps its errors for glGetError but has no debug output to ask for, so
-// the GL check reads the errors alone here.
-void WglRequestDebugContext(bool /*request*/) {}
+// the GL check reads the errors alone here. The check asks for one only when it is on.
+void WglRequestDebugContext(bool request) {
+  if (request) platform::NoteGlCheckOn();
+}
 void* WglProcAddress(const char* /*name*/) { return nullptr; }
 
 int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {

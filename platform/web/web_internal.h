@@ -38,4 +38,8 @@ int SunkenEdge();
 // The moment the pump last gave control back to the program, for pacing its waits.
 void NotePresented();
 
+// Says on the console that the GL check is on. It prints nothing else while GL makes
+// no error, and a page's reader cannot see that ?check took otherwise.
+void NoteGlCheckOn();
+
 }  // namespace platform

@@ -44,8 +44,9 @@ EM_JS(int, kp_next_event, (int* out), {
 });
 EM_JS(int, kp_start_timer, (int ms), { return Module.kp.startTimer(ms); });
 EM_JS(void, kp_stop_timer, (int id), { Module.kp.stopTimer(id); });
-EM_JS(void, kp_presented, (double clock), { Module.kp.presented(clock); });
+EM_JS(void, kp_presented, (double clock, double read_at), { Module.kp.presented(clock, read_at); });
 EM_JS(void, kp_console_error, (const char* line), { console.error(UTF8ToString(line)); });
+EM_JS(void, kp_console_info, (const char* line), { console.info(UTF8ToString(line)); });
 EM_ASYNC_JS(void, kp_wait_event, (int ms), { await Module.kp.waitEvent(ms); });
 EM_ASYNC_JS(void, kp_yield_turn, (int ms), { await Module.kp.yieldTurn(ms); });
 EM_ASYNC_JS(void, kp_message_box, (const char* text, const char* title), {
@@ -57,13 +58,15 @@ EM_JS(double, kp_now, (), { return performance.now(); });
 // --- the clock ----------------------------------------------------------------------
 
 namespace {
-DWORD g_last_reading = 0;  // the clock's last reading: the loop's, just before a frame
+DWORD g_last_reading = 0;      // the clock's last reading: the loop's, just before a frame
+double g_last_reading_at = 0;  // performance.now() at that reading, to the page's finer clock
 }  // namespace
 
 // performance.now() in whole milliseconds, truncated to 32 bits as the frame loop
 // expects: it counts from the page's start, not the machine's.
 DWORD timeGetTime() {
-  g_last_reading = static_cast<DWORD>(static_cast<std::uint64_t>(std::floor(kp_now())));
+  g_last_reading_at = kp_now();
+  g_last_reading = static_cast<DWORD>(static_cast<std::uint64_t>(std::floor(g_last_reading_at)));
   return g_last_reading;
 }
 
@@ -116,7 +119,7 @@ void NotePresented() {
   g_frame_began = g_pump_returned;
   // With the clock reading the frame was started at (no scene reads the clock while
   // it draws), so the page can tell when each frame began.
-  kp_presented(static_cast<double>(g_last_reading));
+  kp_presented(static_cast<double>(g_last_reading), g_last_reading_at);
 }
 
 // --- the drawing surface -------------------------------------------------------------
@@ -309,6 +312,11 @@ void ReportStartFailure(const char* cause) {
                 cause && *cause ? cause : "no reason was given");
   // The page's standard error is its console; under node, the process's.
   kp_console_error(line);
+}
+
+void NoteGlCheckOn() {
+  const std::string line = g_program + ": the GL check is on: each new GL error is printed here once";
+  kp_console_info(line.c_str());
 }
 
 void PumpEvents() {

@@ -15,8 +15,9 @@ const TYPES = {
   '.png': 'image/png',
 };
 
-// Serves dir on 127.0.0.1, at port (0: one the system picks). Resolves with {url, close}.
-function serve(dir, port = 0) {
+// Serves dir on 127.0.0.1, at port (0: one the system picks), with extra headers on
+// every answer. Resolves with {url, close}.
+function serve(dir, port = 0, headers = {}) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
@@ -32,7 +33,7 @@ function serve(dir, port = 0) {
         return;
       }
       res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                          'Cache-Control': 'no-store'});
+                          'Cache-Control': 'no-store', ...headers});
       res.end(data);
     });
   });
@@ -85,14 +86,15 @@ async function launch({extra = [], webgl = true} = {}) {
   return {browser, close};
 }
 
-// Opens a program's page at the given device pixel ratio; collects its console.
-async function openProgram(browser, base, name, {dpr = 1} = {}) {
+// Opens a program's page at the given device pixel ratio, with query ("?check", say)
+// after its address; collects its console.
+async function openProgram(browser, base, name, {dpr = 1, query = ''} = {}) {
   const page = await browser.newPage();
   const consoleLines = [];
   page.on('console', (m) => consoleLines.push({type: m.type(), text: m.text()}));
   page.on('pageerror', (e) => consoleLines.push({type: 'error', text: String(e)}));
   await page.setViewport({width: 1200, height: 900, deviceScaleFactor: dpr});
-  await page.goto(`${base}${name}.html`, {waitUntil: 'load'});
+  await page.goto(`${base}${name}.html${query}`, {waitUntil: 'load'});
   return {page, consoleLines};
 }
 
@@ -104,10 +106,11 @@ async function waitFrames(page, n, timeoutMs = 30000) {
       {timeout: timeoutMs, polling: 20}, n);
 }
 
-// Runs body({site, browser}) with a server and a browser that both end afterwards,
-// however the body ends. Past deadlineMs both end and the process fails.
+// Runs body({site, browser}) with a server (options.headers on its answers) and a
+// browser that both end afterwards, however the body ends. Past deadlineMs both end
+// and the process fails.
 async function run(siteDir, body, options = {}) {
-  const site = await serve(siteDir);
+  const site = await serve(siteDir, 0, options.headers);
   let chrome = null;
   const deadline = setTimeout(async () => {
     console.error(`timed out after ${options.deadlineMs || 120000} ms`);

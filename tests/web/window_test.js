@@ -1,7 +1,7 @@
 // window_test.js SITE_DIR: each program's page in headless Chromium: the caption and
 // the document title, the client area and the sunken edge at device pixel ratios 1
-// and 2, Esc and the close button ending with status 0, the frames' spacing, and a
-// run without a console error or warning.
+// and 2, Esc and the close button ending with status 0, the frames' spacing, a run
+// without a console error or warning, and kestova1 with the GL check on (?check).
 'use strict';
 const assert = require('node:assert/strict');
 const {run, openProgram, waitFrames, waitStatus} = require('./lib.js');
@@ -121,6 +121,17 @@ async function main() {
       }
 
       if (p.name === 'kestova1') {
+        await check(`${p.name}?check: the GL check says it is on, and a clean run prints no GL error`, async () => {
+          const {page, consoleLines} = await openProgram(browser, site.url, p.name, {query: '?check'});
+          await waitFrames(page, 60);
+          await page.keyboard.press('Escape');
+          assert.equal(await waitStatus(page), 0);
+          // Its one line when all is well; a GL error would add one, an error line.
+          assert.deepEqual(consoleLines,
+                           [{type: 'info', text: 'kestova1: the GL check is on: each new GL error is printed here once'}]);
+          await page.close();
+        });
+
         await check(`${p.name}: a hidden page is the minimised window: no stretch until it shows again`, async () => {
           const {page} = await openProgram(browser, site.url, p.name);
           await waitFrames(page, 3);
