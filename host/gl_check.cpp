@@ -2,6 +2,7 @@
 // KHR_debug where it has them, as lines on stderr.
 #include "host/gl_check.h"
 
+#include "host/gl_error_name.h"
 #include "platform/wgl.h"
 
 #include <GL/gl.h>
@@ -32,18 +33,6 @@ const char* g_program = "kestova";
 std::int32_t g_frame = 0;
 const char* g_phase = "SetUp";
 std::set<std::string> g_printed;  // phase and text of every line printed so far
-
-const char* ErrorName(GLenum error) {
-  switch (error) {
-    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-    case GL_STACK_OVERFLOW: return "GL_STACK_OVERFLOW";
-    case GL_STACK_UNDERFLOW: return "GL_STACK_UNDERFLOW";
-    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-    default: return nullptr;
-  }
-}
 
 // "kestova1: frame 1, DrawFrame: GL_INVALID_OPERATION", once per phase and text.
 void PrintOnce(const std::string& text) {
@@ -105,7 +94,7 @@ void Drain() {
   for (int i = 0; i < MAX_ERRORS_READ; ++i) {
     const GLenum error = glGetError();
     if (error == GL_NO_ERROR) return;
-    const char* name = ErrorName(error);
+    const char* name = GlErrorName(error);
     char unknown[32];
     if (name == nullptr) {
       std::snprintf(unknown, sizeof unknown, "GL error 0x%04X", static_cast<unsigned>(error));

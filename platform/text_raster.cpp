@@ -9,6 +9,7 @@
 #include FT_SYNTHESIS_H
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -114,6 +115,14 @@ int PrintLine(const TextFace& face, const std::string& utf8, int x, int y, std::
     }
   }
   return face.Ascent() + face.Descent();
+}
+
+void PrintAtCurrent(const TextFace& face, const std::string& utf8, float& x, float& y, std::uint32_t color, int w,
+                    int h, const ReadPixels& read, const WritePixels& write) {
+  const int line = PrintLine(face, utf8, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), color,
+                             w, h, read, write);
+  x = 0;
+  y += static_cast<float>(line);
 }
 
 TextFace::TextFace(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}

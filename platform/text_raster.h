@@ -67,6 +67,10 @@ using ReadPixels = std::function<bool(int x, int y, int w, int h, std::uint32_t*
 using WritePixels = std::function<void(int x, int y, int w, int h, const std::uint32_t* in)>;
 int PrintLine(const TextFace& face, const std::string& utf8, int x, int y, std::uint32_t color, int w, int h,
               const ReadPixels& read, const WritePixels& write);
+// PrintLine at a picture's current position (x, y), which then moves to the start of
+// the next line, as Print leaves it.
+void PrintAtCurrent(const TextFace& face, const std::string& utf8, float& x, float& y, std::uint32_t color, int w,
+                    int h, const ReadPixels& read, const WritePixels& write);
 
 // The code points of UTF-8 text; each byte that does not start a well-formed
 // sequence becomes U+FFFD.

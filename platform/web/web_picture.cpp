@@ -179,13 +179,9 @@ void PictureHolder::Print(const std::string& utf8) {
   const int px = impl_->font_px > 0 ? impl_->font_px : DEFAULT_FONT_PIXELS;
   // The face has no bold of its own: bold is the regular thickened, as on the desktop.
   if (TextFace* face = SiteFace(); face != nullptr && face->SetSize(px, impl_->bold)) {
-    const int line = PrintLine(
-        *face, utf8, static_cast<int>(std::lround(impl_->current_x)),
-        static_cast<int>(std::lround(impl_->current_y)), impl_->fore_color, impl_->inner_w, impl_->inner_h,
-        [&](int x, int y, int w, int h, DWORD* out) { return impl_->ReadImage(x, y, w, h, out); },
-        [&](int x, int y, int w, int h, const DWORD* in) { impl_->WriteImage(x, y, w, h, in); });
-    impl_->current_x = 0;
-    impl_->current_y += static_cast<float>(line);
+    PrintAtCurrent(*face, utf8, impl_->current_x, impl_->current_y, impl_->fore_color, impl_->inner_w,
+                   impl_->inner_h, impl_->dc.read_image,
+                   [&](int x, int y, int w, int h, const DWORD* in) { impl_->WriteImage(x, y, w, h, in); });
     return;
   }
   const int line = kp_print_picture(impl_->id, utf8.c_str(), static_cast<int>(std::lround(impl_->current_x)),

@@ -320,13 +320,9 @@ void PictureHolder::SetCurrentY(float y) { impl_->current_y = y; }
 void PictureHolder::Print(const std::string& utf8) {
   if (!impl_->EnsureImage()) return;
   if (TextFace* face = impl_->Text()) {
-    const int line = PrintLine(
-        *face, utf8, static_cast<int>(std::lround(impl_->current_x)),
-        static_cast<int>(std::lround(impl_->current_y)), impl_->fore_color, impl_->inner_w, impl_->inner_h,
-        [&](int x, int y, int w, int h, DWORD* out) { return impl_->ReadImage(x, y, w, h, out); },
-        [&](int x, int y, int w, int h, const DWORD* in) { impl_->WriteImage(x, y, w, h, in); });
-    impl_->current_x = 0;
-    impl_->current_y += static_cast<float>(line);
+    PrintAtCurrent(*face, utf8, impl_->current_x, impl_->current_y, impl_->fore_color, impl_->inner_w,
+                   impl_->inner_h, impl_->dc.read_image,
+                   [&](int x, int y, int w, int h, const DWORD* in) { impl_->WriteImage(x, y, w, h, in); });
     impl_->Redraw();
     return;
   }

@@ -1,5 +1,6 @@
 // The frame loop and handlers of Form1, driven by a scripted clock and event pump.
 #include "host/form1.h"
+#include "tests/support/bare_sample.h"
 #include "tests/support/fake_wgl.h"
 
 #include <gtest/gtest.h>
@@ -23,15 +24,7 @@ struct ScriptedLoop {
   std::function<void(Form1&)> on_pump;  // extra script for one pump
 
   SampleDefinition Definition() {
-    SampleDefinition d{"kestova-test",
-                       "test",
-                       {0, 0, 1500, 1500},
-                       platform::BorderStyle::Sizable,
-                       true,
-                       {0, 0, 1500, 1500},
-                       nullptr,
-                       nullptr,
-                       nullptr};
+    SampleDefinition d = BareSample();
     d.DrawFrame = [this](Form1& form) {
       form.CountFrame();
       frame_times.push_back(now);

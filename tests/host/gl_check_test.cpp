@@ -1,6 +1,7 @@
 // The GL check in the host, against the recording GL, which reports misuse through
 // glGetError as a real one does: what it prints, when, and that off it reads nothing.
 #include "host/form1.h"
+#include "tests/support/bare_sample.h"
 #include "tests/support/fake_wgl.h"
 #include "tests/support/gl_trace.h"
 
@@ -28,15 +29,7 @@ void SetCheck(const char* value) {
 // second on open a glBegin inside another; its set-up draws frame 1 itself, as
 // kestova3's does, with a stack underflow in it.
 SampleDefinition Mistaken() {
-  SampleDefinition d{"kestova-test",
-                     "test",
-                     {0, 0, 1500, 1500},
-                     platform::BorderStyle::Sizable,
-                     true,
-                     {0, 0, 1500, 1500},
-                     nullptr,
-                     nullptr,
-                     nullptr};
+  SampleDefinition d = BareSample();
   d.SetUp = [](Form1& form) {
     glEnable(GL_DEPTH);  // GL_DEPTH_TEST was meant
     form.DrawFrame();

@@ -2,24 +2,14 @@
 // frame it draws: GL holds no error. Works on Mesa and on the recording GL alike.
 #pragma once
 
+#include "host/gl_error_name.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <string>
 
 namespace glcheck {
-
-inline const char* ErrorName(GLenum error) {
-  switch (error) {
-    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
-    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
-    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
-    case GL_STACK_OVERFLOW: return "GL_STACK_OVERFLOW";
-    case GL_STACK_UNDERFLOW: return "GL_STACK_UNDERFLOW";
-    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
-    default: return "an unknown GL error";
-  }
-}
 
 // Reads every pending error: a real GL may hold one flag of each kind, and a flag
 // left unread would be blamed on the next check. The bound keeps a GL that never
@@ -30,7 +20,8 @@ inline ::testing::AssertionResult NoGlError() {
     const GLenum error = glGetError();
     if (error == GL_NO_ERROR) break;
     errors += errors.empty() ? "" : ", ";
-    errors += ErrorName(error);
+    const char* name = GlErrorName(error);
+    errors += name != nullptr ? name : "an unknown GL error";
   }
   if (errors.empty()) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "glGetError() reports " << errors;
