@@ -61,7 +61,7 @@ async function main() {
           await waitFrames(page, 5);
           const m = await measure(page);
           assert.equal(m.caption, p.caption);
-          assert.equal(m.title, p.caption);
+          assert.equal(m.title, `${p.name} \u2014 ${p.caption}`);
           // Device pixels: the 96-dpi sizes times the ratio, to the nearest pixel.
           const scaled = (v) => Math.round(v * dpr);
           assert.deepEqual(m.client, p.client.map(scaled));
