@@ -3,45 +3,92 @@
 // ends it: serve() and launch() return objects whose close() does, and run() closes
 // both however the body ends.
 'use strict';
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
 const os = require('os');
+const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.txt': 'text/plain; charset=utf-8', '.webp': 'image/webp',
-  '.png': 'image/png',
+  '.png': 'image/png', '.svg': 'image/svg+xml',
 };
+// Already compressed (the pictures) or too small to gain: sent as they are.
+const COMPRESSED = new Set(['.webp', '.png']);
 
-// Serves dir on 127.0.0.1, at port (0: one the system picks), with extra headers on
-// every answer. Resolves with {url, close}.
-function serve(dir, port = 0, headers = {}) {
+// Each file's bytes as sent: as it is, and brotli and gzip, made once for each
+// version of the file (its size and time), with an ETag for each.
+const variants = new Map();
+function variantsOf(file, stat) {
+  const key = `${file}\0${stat.size}\0${stat.mtimeMs}`;
+  let v = variants.get(key);
+  if (!v) {
+    const data = fs.readFileSync(file);
+    const tag = crypto.createHash('sha256').update(data).digest('base64url').slice(0, 22);
+    v = {identity: {data, etag: `"${tag}"`}};
+    if (!COMPRESSED.has(path.extname(file)) && data.length > 256) {
+      v.br = {data: zlib.brotliCompressSync(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+                                                            [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length}}),
+              etag: `"${tag}-br"`};
+      v.gzip = {data: zlib.gzipSync(data, {level: 9}), etag: `"${tag}-gz"`};
+    }
+    variants.set(key, v);
+  }
+  return v;
+}
+
+// Serves dir on 127.0.0.1: compressed where the browser takes it (brotli, else
+// gzip), revalidated on every visit (no-cache with an ETag, so a second visit moves
+// only headers, and a rebuilt file is never stale). Options: port (0: one the system
+// picks), headers (extra on every answer), refuse (site paths answered with 404, as
+// a host that lost them would). Resolves with {url, close}.
+function serve(dir, {port = 0, headers = {}, refuse = []} = {}) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(root)) {
-      res.writeHead(403).end();
+    if (!file.startsWith(root) || refuse.includes(url.pathname.replace(/^\//, ''))) {
+      res.writeHead(url.pathname.includes('..') ? 403 : 404).end();
       return;
     }
-    if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
-    fs.readFile(file, (err, data) => {
-      if (err) {
-        res.writeHead(404).end();
-        return;
+    let stat = null;
+    try {
+      stat = fs.statSync(file);
+      if (stat.isDirectory()) {
+        file = path.join(file, 'index.html');
+        stat = fs.statSync(file);
       }
-      res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                          'Cache-Control': 'no-store', ...headers});
-      res.end(data);
-    });
+    } catch (e) {
+      res.writeHead(404).end();
+      return;
+    }
+    const v = variantsOf(file, stat);
+    const accepts = String(req.headers['accept-encoding'] || '');
+    const encoding = v.br && /\bbr\b/.test(accepts) ? 'br' : v.gzip && /\bgzip\b/.test(accepts) ? 'gzip' : null;
+    const body = encoding ? v[encoding] : v.identity;
+    const head = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+                  'ETag': body.etag, 'Vary': 'Accept-Encoding', ...headers};
+    if (encoding) head['Content-Encoding'] = encoding;
+    const tags = String(req.headers['if-none-match'] || '').split(',').map((t) => t.trim().replace(/^W\//, ''));
+    if (tags.includes(body.etag)) {
+      res.writeHead(304, head).end();
+      return;
+    }
+    head['Content-Length'] = body.data.length;
+    res.writeHead(200, head);
+    res.end(req.method === 'HEAD' ? undefined : body.data);
   });
   return new Promise((resolve, reject) => {
     server.on('error', reject);
     server.listen(port, '127.0.0.1', () => {
       resolve({url: `http://127.0.0.1:${server.address().port}/`,
-               close: () => new Promise((done) => server.close(() => done()))});
+               close: () => new Promise((done) => {
+                 server.close(() => done());
+                 server.closeAllConnections();
+               })});
     });
   });
 }
@@ -110,7 +157,7 @@ async function waitFrames(page, n, timeoutMs = 30000) {
 // browser that both end afterwards, however the body ends. Past deadlineMs both end
 // and the process fails.
 async function run(siteDir, body, options = {}) {
-  const site = await serve(siteDir, 0, options.headers);
+  const site = await serve(siteDir, {headers: options.headers, refuse: options.refuse});
   let chrome = null;
   const deadline = setTimeout(async () => {
     console.error(`timed out after ${options.deadlineMs || 120000} ms`);
