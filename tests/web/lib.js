@@ -1,5 +1,5 @@
 // What the page tests and scripts/run-web share: a static server on 127.0.0.1, and
-// Debian's Chromium started headless through puppeteer-core. Whoever starts one
+// a browser (engines.js: Chromium, Firefox ESR or WebKitGTK). Whoever starts one
 // ends it: serve() and launch() return objects whose close() does, and run() closes
 // both however the body ends.
 'use strict';
@@ -7,9 +7,8 @@ const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const os = require('os');
 const zlib = require('zlib');
-const puppeteer = require('puppeteer-core');
+const engines = require('./engines.js');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
@@ -44,8 +43,9 @@ function variantsOf(file, stat) {
 // gzip), revalidated on every visit (no-cache with an ETag, so a second visit moves
 // only headers, and a rebuilt file is never stale). Options: port (0: one the system
 // picks), headers (extra on every answer), refuse (site paths answered with 404, as
-// a host that lost them would). Resolves with {url, close}.
-function serve(dir, {port = 0, headers = {}, refuse = []} = {}) {
+// a host that lost them would), inject (put first in every page's head, for a
+// test's own script). Resolves with {url, close}.
+function serve(dir, {port = 0, headers = {}, refuse = [], inject = ''} = {}) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
@@ -63,6 +63,11 @@ function serve(dir, {port = 0, headers = {}, refuse = []} = {}) {
       }
     } catch (e) {
       res.writeHead(404).end();
+      return;
+    }
+    if (inject && file.endsWith('.html')) {
+      const page = fs.readFileSync(file, 'utf8').replace('<head>', `<head>\n${inject}`);
+      res.writeHead(200, {'Content-Type': TYPES['.html'], 'Cache-Control': 'no-store', ...headers}).end(page);
       return;
     }
     const v = variantsOf(file, stat);
@@ -93,45 +98,9 @@ function serve(dir, {port = 0, headers = {}, refuse = []} = {}) {
   });
 }
 
-// Debian's Chromium: KESTOVA_CHROMIUM, else chromium on PATH.
-function chromiumPath() {
-  if (process.env.KESTOVA_CHROMIUM) return process.env.KESTOVA_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(dir, 'chromium');
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  throw new Error('no chromium on PATH (scripts/bootstrap web installs it)');
-}
-
-// Headless Chromium with WebGL on SwiftShader, a profile of its own that goes with
-// it, and nothing that reaches the network. extra: more switches.
-async function launch({extra = [], webgl = true} = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kestova-chromium-'));
-  const args = [
-    '--headless=new', '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-extensions',
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--force-color-profile=srgb',
-    '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--disable-dev-shm-usage',
-    `--user-data-dir=${profile}`, ...extra,
-  ];
-  if (!webgl) args.push('--disable-webgl', '--disable-3d-apis');
-  // Chromium's sandbox refuses to start as root; anyone else keeps it.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
-                                          ignoreDefaultArgs: ['--enable-automation'], pipe: true});
-  const close = async () => {
-    const proc = browser.process();
-    try {
-      await browser.close();
-    } catch (e) {
-      // the browser is already gone
-    }
-    // Our own child only, and only while it still runs.
-    if (proc && proc.exitCode === null && proc.signalCode === null) proc.kill('SIGKILL');
-    fs.rmSync(profile, {recursive: true, force: true});
-  };
-  return {browser, close};
-}
+// Debian's Chromium, headless with WebGL on SwiftShader, a profile of its own that
+// goes with it, and nothing that reaches the network: {browser, close}.
+const launch = (options = {}) => engines.launch('chromium', options);
 
 // Opens a program's page at the given device pixel ratio, with query ("?check", say)
 // after its address; collects its console.
@@ -153,24 +122,27 @@ async function waitFrames(page, n, timeoutMs = 30000) {
       {timeout: timeoutMs, polling: 20}, n);
 }
 
-// Runs body({site, browser}) with a server (options.headers on its answers) and a
-// browser that both end afterwards, however the body ends. Past deadlineMs both end
-// and the process fails.
+// Runs body({site, browser, engine}) with a server (options.headers on its answers,
+// options.refuse the paths it answers with 404) and a browser of options.engine (else
+// the test's --engine=NAME, else Chromium) that both end afterwards, however the body
+// ends. Past deadlineMs both end and the process fails.
 async function run(siteDir, body, options = {}) {
-  const site = await serve(siteDir, {headers: options.headers, refuse: options.refuse});
-  let chrome = null;
+  const engine = options.engine || engines.engineOf();
+  const inject = engine === 'webkit' ? engines.CONSOLE_RECORDER : '';
+  const site = await serve(siteDir, {headers: options.headers, refuse: options.refuse, inject});
+  let browser = null;
   const deadline = setTimeout(async () => {
     console.error(`timed out after ${options.deadlineMs || 120000} ms`);
-    if (chrome) await chrome.close();
+    if (browser) await browser.close();
     await site.close();
     process.exit(1);
   }, options.deadlineMs || 120000);
   try {
-    chrome = await launch(options);
-    return await body({site, browser: chrome.browser});
+    browser = await engines.launch(engine, options);
+    return await body({site, browser: browser.browser, engine});
   } finally {
     clearTimeout(deadline);
-    if (chrome) await chrome.close();
+    if (browser) await browser.close();
     await site.close();
   }
 }
@@ -182,4 +154,4 @@ async function waitStatus(page, timeoutMs = 10000) {
   return page.evaluate(() => window.kestovaStatus);
 }
 
-module.exports = {serve, launch, openProgram, waitFrames, waitStatus, run, chromiumPath};
+module.exports = {serve, launch, openProgram, waitFrames, waitStatus, run};
