@@ -73,6 +73,8 @@ async function launchFirefox({webgl = true}, profile) {
     executablePath: program('KESTOVA_FIREFOX', 'firefox-esr', 'firefox-esr'),
     extraPrefsFirefox: {
       'webgl.disabled': !webgl, 'webgl.force-enabled': webgl,
+      // Touch events on a desktop, for the tests that touch the page.
+      'dom.w3c_touch_events.enabled': 1,
       // Nothing reaches the network, and a page's timers are not held back.
       'network.captive-portal-service.enabled': false, 'app.update.enabled': false, 'browser.safebrowsing.malware.enabled': false,
       'browser.safebrowsing.phishing.enabled': false, 'extensions.update.enabled': false, 'dom.min_background_timeout_value': 4,

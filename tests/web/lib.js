@@ -43,11 +43,25 @@ function variantsOf(file, stat) {
 // gzip), revalidated on every visit (no-cache with an ETag, so a second visit moves
 // only headers, and a rebuilt file is never stale). Options: port (0: one the system
 // picks), headers (extra on every answer), refuse (site paths answered with 404, as
-// a host that lost them would), inject (put first in every page's head, for a
-// test's own script). Resolves with {url, close}.
-function serve(dir, {port = 0, headers = {}, refuse = [], inject = ''} = {}) {
+// a host that lost them would), delay (site path to milliseconds before its answer,
+// as a slow network would), inject (put first in every page's head, for a test's
+// own script). Resolves with {url, close}.
+function serve(dir, {port = 0, headers = {}, refuse = [], delay = {}, inject = ''} = {}) {
   const root = path.resolve(dir);
+  const timers = new Set();
   const server = http.createServer((req, res) => {
+    const wait = delay[new URL(req.url, 'http://127.0.0.1').pathname.replace(/^\//, '')];
+    if (wait) {
+      const t = setTimeout(() => {
+        timers.delete(t);
+        answer(req, res);
+      }, wait);
+      timers.add(t);
+      return;
+    }
+    answer(req, res);
+  });
+  const answer = (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
     if (!file.startsWith(root) || refuse.includes(url.pathname.replace(/^\//, ''))) {
@@ -85,12 +99,13 @@ function serve(dir, {port = 0, headers = {}, refuse = [], inject = ''} = {}) {
     head['Content-Length'] = body.data.length;
     res.writeHead(200, head);
     res.end(req.method === 'HEAD' ? undefined : body.data);
-  });
+  };
   return new Promise((resolve, reject) => {
     server.on('error', reject);
     server.listen(port, '127.0.0.1', () => {
       resolve({url: `http://127.0.0.1:${server.address().port}/`,
                close: () => new Promise((done) => {
+                 for (const t of timers) clearTimeout(t);
                  server.close(() => done());
                  server.closeAllConnections();
                })});
@@ -129,7 +144,7 @@ async function waitFrames(page, n, timeoutMs = 30000) {
 async function run(siteDir, body, options = {}) {
   const engine = options.engine || engines.engineOf();
   const inject = engine === 'webkit' ? engines.CONSOLE_RECORDER : '';
-  const site = await serve(siteDir, {headers: options.headers, refuse: options.refuse, inject});
+  const site = await serve(siteDir, {headers: options.headers, refuse: options.refuse, delay: options.delay, inject});
   let browser = null;
   const deadline = setTimeout(async () => {
     console.error(`timed out after ${options.deadlineMs || 120000} ms`);
