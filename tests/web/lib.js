@@ -7,6 +7,7 @@ const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
+const util = require('util');
 const zlib = require('zlib');
 const engines = require('./engines.js');
 
@@ -19,24 +20,37 @@ const TYPES = {
 const COMPRESSED = new Set(['.webp', '.png']);
 
 // Each file's bytes as sent: as it is, and brotli and gzip, made once for each
-// version of the file (its size and time), with an ETag for each.
+// version of the file (its size and time), off the main thread, with an ETag for each.
 const variants = new Map();
+const brotli = util.promisify(zlib.brotliCompress), gzip = util.promisify(zlib.gzip);
 function variantsOf(file, stat) {
   const key = `${file}\0${stat.size}\0${stat.mtimeMs}`;
-  let v = variants.get(key);
-  if (!v) {
-    const data = fs.readFileSync(file);
-    const tag = crypto.createHash('sha256').update(data).digest('base64url').slice(0, 22);
-    v = {identity: {data, etag: `"${tag}"`}};
-    if (!COMPRESSED.has(path.extname(file)) && data.length > 256) {
-      v.br = {data: zlib.brotliCompressSync(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11,
-                                                            [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length}}),
-              etag: `"${tag}-br"`};
-      v.gzip = {data: zlib.gzipSync(data, {level: 9}), etag: `"${tag}-gz"`};
-    }
-    variants.set(key, v);
+  if (!variants.has(key)) {
+    variants.set(key, (async () => {
+      const data = await fs.promises.readFile(file);
+      const tag = crypto.createHash('sha256').update(data).digest('base64url').slice(0, 22);
+      const v = {identity: {data, etag: `"${tag}"`}};
+      if (!COMPRESSED.has(path.extname(file)) && data.length > 256) {
+        const [br, gz] = await Promise.all([
+          brotli(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+                                 [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length}}),
+          gzip(data, {level: 9})]);
+        v.br = {data: br, etag: `"${tag}-br"`};
+        v.gzip = {data: gz, etag: `"${tag}-gz"`};
+      }
+      return v;
+    })());
   }
-  return v;
+  return variants.get(key);
+}
+
+// Starts compressing every file of the site, so that the first visit waits for none.
+function warm(root) {
+  for (const entry of fs.readdirSync(root, {withFileTypes: true, recursive: true})) {
+    if (!entry.isFile()) continue;
+    const file = path.join(entry.parentPath || entry.path, entry.name);
+    variantsOf(file, fs.statSync(file)).catch(() => {});
+  }
 }
 
 // Serves dir on 127.0.0.1: compressed where the browser takes it (brotli, else
@@ -61,11 +75,16 @@ function serve(dir, {port = 0, headers = {}, refuse = [], delay = {}, inject = '
     }
     answer(req, res);
   });
-  const answer = (req, res) => {
+  warm(root);
+  const answer = async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(root) || refuse.includes(url.pathname.replace(/^\//, ''))) {
-      res.writeHead(url.pathname.includes('..') ? 403 : 404).end();
+    if (file !== root && !file.startsWith(root + path.sep)) {
+      res.writeHead(403).end();
+      return;
+    }
+    if (refuse.includes(url.pathname.replace(/^\//, ''))) {
+      res.writeHead(404).end();
       return;
     }
     let stat = null;
@@ -84,7 +103,7 @@ function serve(dir, {port = 0, headers = {}, refuse = [], delay = {}, inject = '
       res.writeHead(200, {'Content-Type': TYPES['.html'], 'Cache-Control': 'no-store', ...headers}).end(page);
       return;
     }
-    const v = variantsOf(file, stat);
+    const v = await variantsOf(file, stat);
     const accepts = String(req.headers['accept-encoding'] || '');
     const encoding = v.br && /\bbr\b/.test(accepts) ? 'br' : v.gzip && /\bgzip\b/.test(accepts) ? 'gzip' : null;
     const body = encoding ? v[encoding] : v.identity;
