@@ -16,8 +16,6 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
-const {Builder} = require('selenium-webdriver');
-const {Command} = require('selenium-webdriver/lib/command');
 
 const ENGINES = ['chromium', 'firefox', 'webkit'];
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -95,6 +93,7 @@ function freePort() {
 
 async function launchWebKit({webgl = true}) {
   if (!process.env.DISPLAY) throw new Error('WebKitGTK needs an X display (run it under tests/support/with_xvfb)');
+  const {Builder} = require('selenium-webdriver');
   const port = await freePort();
   // Its own process group, so that the MiniBrowser it starts ends with it.
   const driverProc = spawn(program('KESTOVA_WEBKITWEBDRIVER', 'WebKitWebDriver', 'webkit2gtk-driver'),
@@ -271,6 +270,7 @@ class WebKitPage {
   }
 
   async actions(list) {
+    const {Command} = require('selenium-webdriver/lib/command');
     await this.driver.execute(new Command('actions').setParameter('actions', list));
     await this.drain();
   }

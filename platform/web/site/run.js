@@ -1,5 +1,6 @@
 // Starts the page's program and says what became of it: its exit status, and a
 // button that starts it again. Until its first frame the page shows that it loads.
+// A guide's link to a source file opens that file's source.
 'use strict';
 (function () {
   const me = document.currentScript;
@@ -142,6 +143,13 @@
       ended(program + ' stopped with an error: ' + (error.message || error));
     }
   }
+
+  function openLinkedSource() {
+    const target = location.hash && document.getElementById(decodeURIComponent(location.hash.slice(1)));
+    if (target && target.tagName === 'DETAILS') target.open = true;
+  }
+  window.addEventListener('hashchange', openLinkedSource);
+  openLinkedSource();
 
   restart.addEventListener('click', start);
   start();
