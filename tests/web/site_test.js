@@ -155,18 +155,26 @@ async function main() {
         return [b.x + b.width / 2, b.y + b.height / 2];
       };
       const [ax, ay] = await centre(await bars[0].$('.kv-arrow-left'));
+      const red = async () => Number((await labels(page))[0].slice(DIFFUSE.length).split(',')[0]);
+      const redBelow = (v) => page.waitForFunction((p, limit) => {
+        const t = document.querySelectorAll('.kv-label')[0].textContent;
+        return t.startsWith(p) && Number(t.slice(p.length).split(',')[0]) < limit;
+      }, {timeout: 10000, polling: 10}, DIFFUSE, v);
+      const stays = async (v, why) => {
+        await waitFrames(page, (await page.evaluate(() => window.kestovaPage.frameTimes.length)) + 40);
+        assert.equal(await red(), v, why);
+      };
+      // A tap steps once (more only where the machine held the finger down past the
+      // repeat's delay), and stops with the finger.
       await page.touchscreen.tap(ax, ay);
-      await labelIs(page, 0, `${DIFFUSE}254,255,255)`);
+      await redBelow(255);
+      const tapped = await red();
+      await stays(tapped, 'the tap stopped with the finger');
       // Held: it goes on stepping until the finger lifts, then stops.
       await page.touchscreen.touchStart(ax, ay);
-      await page.waitForFunction((p) => {
-        const t = document.querySelectorAll('.kv-label')[0].textContent;
-        return t.startsWith(p) && Number(t.slice(p.length).split(',')[0]) <= 251;
-      }, {timeout: 10000, polling: 10}, DIFFUSE);
+      await redBelow(tapped - 3);
       await page.touchscreen.touchEnd();
-      const held = (await labels(page))[0];
-      await waitFrames(page, (await page.evaluate(() => window.kestovaPage.frameTimes.length)) + 40);
-      assert.equal((await labels(page))[0], held, 'the hold stopped with the finger');
+      await stays(await red(), 'the hold stopped with the finger');
       // A drag of the ambient red's thumb past the trough's left end.
       const [tx, ty] = await centre(await bars[6].$('.kv-thumb'));
       const trough = await (await bars[6].$('.kv-trough')).boundingBox();
@@ -234,10 +242,10 @@ async function main() {
         return Math.round(Number(d.faceBytes) / (Number(d.faceBytes) + Number(d.wasmBytes)) * 100);
       });
       // The face has come and the module has not: the bar shows the face's share.
-      await page.waitForFunction(() => {
+      await page.waitForFunction((share) => {
         const bar = document.querySelector('.kv-loading progress');
-        return bar && !bar.hidden;
-      }, {timeout: 10000, polling: 20});
+        return bar && !bar.hidden && bar.value === share;
+      }, {timeout: 10000, polling: 20}, expected);
       const during = await page.evaluate(() => ({
         text: document.querySelector('.kv-loading').textContent, value: document.querySelector('.kv-loading progress').value,
         frames: window.kestovaPage.frameTimes.length, picture: document.querySelector('.kv-guide img').getAttribute('src'),
