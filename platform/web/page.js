@@ -466,6 +466,7 @@ class KestovaPage {
 
   // A modal box in the page: the text, one OK button, the title. Resolves on OK.
   messageBox(text, title) {
+    if (this.onMessageBox) this.onMessageBox();
     return new Promise((resolve) => {
       const shade = document.createElement('div');
       shade.className = 'kv-modal';

@@ -130,6 +130,7 @@
       loaded();
       showPictures();
     };
+    kp.onMessageBox = loaded;  // a box before any frame: the program has loaded
     try {
       const [bytes, module] = await Promise.all([face, wasm()]);
       if (bytes) kp.faceBytes = bytes;
