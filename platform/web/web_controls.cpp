@@ -1,7 +1,7 @@
 // The scroll bar and the label in the page. The page draws the bar and turns what
 // the user does into the desktop bar's actions (a step, a page, an end, a drag); the
 // value, its limits and the events are ScrollState's, as in the Win32 bar.
-#include "platform/scroll_state.h"
+#include "platform/core/scroll_state.h"
 #include "platform/web/web_internal.h"
 
 #include <emscripten.h>

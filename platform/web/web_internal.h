@@ -5,7 +5,7 @@
 // and run the handlers when the event pump reads the queue.
 #pragma once
 
-#include "platform/scroll_state.h"
+#include "platform/core/scroll_state.h"
 #include "platform/toolkit.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // is its persistent image, so what BitBlt reads back is what was put there. Text is
 // printed by FreeType in the face the site ships (fonts/ipagp.ttf), as on the desktop;
 // where the page could not fetch it, the browser prints it in the same web font.
-#include "platform/text_raster.h"
+#include "platform/core/text_raster.h"
 #include "platform/web/web_internal.h"
 #include "platform/x11/device_context.h"
 

@@ -1,6 +1,6 @@
 // The scroll bar and the label over Win32: the system's own SCROLLBAR and STATIC
 // controls, children of the form.
-#include "platform/scroll_state.h"
+#include "platform/core/scroll_state.h"
 #include "platform/win32/win32_internal.h"
 
 #include <string>

@@ -4,21 +4,38 @@
 // group, so the platform's wrapper classes hold their widgets without owning them.
 #pragma once
 
-#include "platform/toolkit.h"
+#include "platform/core/core.h"
 
 #include <FL/Enumerations.H>
 
 #include <string>
 
-class Fl_Group;
 class Fl_Widget;
 
 namespace platform {
 
-// The FLTK window behind a platform window; controls are added to it.
-Fl_Group* FltkGroup(Window& window);
-// Adds a widget made by the caller to the window's group.
-void AddToWindow(Window& window, Fl_Widget* widget);
+// Adds a widget made by the caller to the window's FLTK window (fltk_window.cpp).
+void AddToWindow(SideWindow* window, Fl_Widget* widget);
+
+// The side's entries for the controls (fltk_controls.cpp) and the picture holder
+// (fltk_picture.cpp), gathered into its table in fltk_window.cpp.
+SideBar* MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRect& rect);
+void FreeScrollBar(SideBar* bar);
+void ShowScrollBar(SideBar* bar, const ScrollState& state);
+void SetScrollSteps(SideBar* bar, int small_change, int large_change);
+SideLabel* MakeLabel(SideWindow* window, const PixelRect& rect, int font_pixels);
+void FreeLabel(SideLabel* label);
+void SetLabelText(SideLabel* label, const std::string& utf8);
+SidePicture* MakePicture(SideWindow* window, PictureHolder::Impl& core, const PixelRect& outer);
+void FreePicture(SidePicture* picture);
+bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width, int* height);
+void SetPictureFont(SidePicture* picture, const std::string& face, int pixels, bool bold);
+std::string PictureFamily(SidePicture* picture);
+int PrintPicture(SidePicture* picture, const PictureText& text);
+HDC PictureDc(SidePicture* picture);
+
+// Milliseconds on the monotonic clock, truncated to 32 bits (posix_clock.cpp).
+DWORD MonotonicMilliseconds();
 
 // Starts reading fontconfig's configuration on a thread of its own, once: called as
 // a control that will draw text is made, so that the first lookup finds it read.
