@@ -66,8 +66,10 @@ struct Side {
   WindowState (*State)(SideWindow* window);
 
   // Drawing surfaces: outer rectangles in pixels, the edge inside them. Inner may be
-  // null, and the inner area is then the outer less the edge.
+  // null, and the inner area is then the outer less the edge; Free may be null where
+  // the window frees its surfaces itself.
   SideSurface* (*MakeSurface)(SideWindow* window, const PixelRect& outer, int edge);
+  void (*FreeSurface)(SideSurface* surface);
   void (*PlaceSurface)(SideSurface* surface, const PixelRect& outer);
   HDC (*SurfaceDc)(SideSurface* surface);
   void (*SurfaceInner)(SideSurface* surface, int* width, int* height);

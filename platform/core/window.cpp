@@ -167,7 +167,9 @@ DrawingSurface::DrawingSurface(Window& parent, const TwipsRect& rect) : impl_(ne
   impl_->side = impl_->side_table->MakeSurface(parent.impl().side, impl_->outer, impl_->edge);
 }
 
-DrawingSurface::~DrawingSurface() = default;
+DrawingSurface::~DrawingSurface() {
+  if (impl_->side_table->FreeSurface) impl_->side_table->FreeSurface(impl_->side);
+}
 
 HDC DrawingSurface::hDC() const { return impl_->side_table->SurfaceDc(impl_->side); }
 int DrawingSurface::Width() const { return impl_->outer.w; }

@@ -552,6 +552,7 @@ constexpr Side X11_SIDE = {
     .ClientSize = ClientSize,
     .State = State,
     .MakeSurface = MakeSurface,
+    .FreeSurface = nullptr,
     .PlaceSurface = PlaceSurface,
     .SurfaceDc = SurfaceDc,
     .SurfaceInner = nullptr,
