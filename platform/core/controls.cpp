@@ -16,8 +16,7 @@ void ScrollBar::Impl::Act(ScrollState::Action action, int position) {
 }
 
 void ScrollBar::Impl::Moved(int value, bool dragging) {
-  const ScrollState::Event event =
-      dragging ? state.Apply(ScrollState::Action::Track, value) : state.Set(value);
+  const ScrollState::Event event = dragging ? state.Apply(ScrollState::Action::Track, value) : state.Set(value);
   Raise(*owner, event);
 }
 
@@ -66,8 +65,8 @@ struct Label::Impl {
 
 Label::Label(Window& parent, const TwipsRect& rect, const std::string& text) : impl_(new Impl) {
   impl_->side_table = parent.impl().side_table;
-  impl_->side = impl_->side_table->MakeLabel(parent.impl().side, ToPixels(rect),
-                                             ScaledPixels(LABEL_FONT_PIXELS_AT_96_DPI));
+  impl_->side =
+      impl_->side_table->MakeLabel(parent.impl().side, ToPixels(rect), ScaledPixels(LABEL_FONT_PIXELS_AT_96_DPI));
   SetCaption(text);
 }
 

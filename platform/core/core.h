@@ -34,7 +34,7 @@ constexpr int LABEL_FONT_PIXELS_AT_96_DPI = 12;
 // One line of text for a picture holder, at its drawing position.
 struct PictureText {
   const std::string& utf8;
-  float x, y;      // the line's top-left corner, in the picture's pixels
+  float x, y;  // the line's top-left corner, in the picture's pixels
   int pixels;  // the font's em, 0 before SetFont
   bool bold;
   DWORD color;  // 0x00BBGGRR
@@ -75,7 +75,7 @@ struct Side {
   void (*SurfaceInner)(SideSurface* surface, int* width, int* height);
   // What a surface shows, for tools that watch it (may be null: never on screen).
   bool (*SurfaceOnScreen)(SideSurface* surface);
-  bool (*ReadSurface)(SideSurface* surface, int width, int height, DWORD* out);
+  bool (*ReadSurface)(SideSurface* surface, int width, int height, std::uint32_t* out);
 
   // Timers: Start arms the system's repeating timer, false when none could be had;
   // at each tick the side calls the timer's OnTick.

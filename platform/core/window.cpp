@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-const Side* g_side = nullptr;  // UseSide's choice; the system's when null
+const Side* g_side = nullptr;       // UseSide's choice; the system's when null
 std::string g_program = "kestova";  // as OpenDisplay was given it, for the start-failure line
 std::vector<Window::Impl*> g_windows;
 Window::Impl* g_key_window = nullptr;
@@ -206,7 +206,8 @@ bool DrawingSurface::ReadShown(std::vector<std::uint32_t>& pixels) const {
   impl_->Inner(&w, &h);
   pixels.assign(static_cast<std::size_t>(w) * h, 0);
   if (w == 0 || h == 0) return true;
-  return impl_->side_table->ReadSurface != nullptr && impl_->side_table->ReadSurface(impl_->side, w, h, pixels.data());
+  return impl_->side_table->ReadSurface != nullptr &&
+         impl_->side_table->ReadSurface(impl_->side, w, h, pixels.data());
 }
 
 // --- timers ---------------------------------------------------------------------------

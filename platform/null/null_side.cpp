@@ -130,7 +130,8 @@ void Poll() {
 void Wait(int ms) {
   Count();
   std::int32_t step = std::max(0, ms);
-  for (const Armed& armed : g_timers) step = std::min(step, std::max(0, static_cast<std::int32_t>(armed.due - g_now)));
+  for (const Armed& armed : g_timers)
+    step = std::min(step, std::max(0, static_cast<std::int32_t>(armed.due - g_now)));
   if (g_events.empty()) g_now += static_cast<DWORD>(step);
   RunQueued();
 }
@@ -140,7 +141,8 @@ void ShowMessageBox(SideWindow* /*owner*/, const std::string& /*text*/, const st
   ++g_record.boxes;
 }
 
-SideWindow* MakeWindow(Window::Impl& core, const char* /*caption*/, const PixelRect& client, BorderStyle /*border*/) {
+SideWindow* MakeWindow(Window::Impl& core, const char* /*caption*/, const PixelRect& client,
+                       BorderStyle /*border*/) {
   Count();
   auto* window = new NullWindow;
   window->core = &core;
@@ -203,8 +205,9 @@ bool StartTimer(Timer* timer, int ms) {
 void StopTimer(Timer* timer) {
   Count();
   ++g_record.timer_stops;
-  g_timers.erase(std::remove_if(g_timers.begin(), g_timers.end(), [&](const Armed& a) { return a.timer == timer; }),
-                 g_timers.end());
+  g_timers.erase(
+      std::remove_if(g_timers.begin(), g_timers.end(), [&](const Armed& a) { return a.timer == timer; }),
+      g_timers.end());
 }
 
 SideBar* MakeScrollBar(SideWindow* /*window*/, ScrollBar::Impl& /*core*/, const PixelRect& /*rect*/) {

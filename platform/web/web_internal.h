@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/core.h"
+#include "platform/core/side_parts.h"
 
 #include <functional>
 #include <string>
@@ -33,22 +34,6 @@ void UnregisterScrollBar(int id);
 
 // The edge round a drawing surface or picture, 2 pixels at 96 dpi.
 int SunkenEdge();
-
-// The side's entries for the controls (web_controls.cpp) and the picture holder
-// (web_picture.cpp), gathered into its table in web_window.cpp.
-SideBar* MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRect& rect);
-void FreeScrollBar(SideBar* bar);
-void ShowScrollBar(SideBar* bar, const ScrollState& state);
-SideLabel* MakeLabel(SideWindow* window, const PixelRect& rect, int font_pixels);
-void FreeLabel(SideLabel* label);
-void SetLabelText(SideLabel* label, const std::string& utf8);
-SidePicture* MakePicture(SideWindow* window, PictureHolder::Impl& core, const PixelRect& outer);
-void FreePicture(SidePicture* picture);
-bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width, int* height);
-void SetPictureFont(SidePicture* picture, const std::string& face, int pixels, bool bold);
-std::string PictureFamily(SidePicture* picture);
-int PrintPicture(SidePicture* picture, const PictureText& text);
-HDC PictureDc(SidePicture* picture);
 
 // The moment the pump last gave control back to the program, for pacing its waits.
 void NotePresented();

@@ -168,9 +168,9 @@ int PrintPicture(SidePicture* picture, const PictureText& t) {
   const int x = static_cast<int>(std::lround(t.x)), y = static_cast<int>(std::lround(t.y));
   // The face has no bold of its own: bold is the regular thickened, as on the desktop.
   if (TextFace* face = SiteFace(); face != nullptr && face->SetSize(px, t.bold)) {
-    return PrintLine(*face, t.utf8, x, y, t.color, picture->core->inner_w, picture->core->inner_h,
-                     picture->dc.read_image,
-                     [&](int px_, int py, int w, int h, const DWORD* in) { picture->WriteImage(px_, py, w, h, in); });
+    return PrintLine(
+        *face, t.utf8, x, y, t.color, picture->core->inner_w, picture->core->inner_h, picture->dc.read_image,
+        [&](int px_, int py, int w, int h, const DWORD* in) { picture->WriteImage(px_, py, w, h, in); });
   }
   return kp_print_picture(picture->id, t.utf8.c_str(), x, y, px, t.bold ? 1 : 0, static_cast<int>(t.color));
 }

@@ -102,7 +102,6 @@ std::map<int, Timer*>& Timers() {
 
 int SunkenEdge() { return ScaledPixels(SURFACE_EDGE_AT_96_DPI); }
 
-
 void RegisterScrollBar(int id, std::function<void(int, int)> handler) { ScrollBars()[id] = std::move(handler); }
 void UnregisterScrollBar(int id) { ScrollBars().erase(id); }
 

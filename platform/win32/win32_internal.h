@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/core.h"
+#include "platform/core/side_parts.h"
 
 #include <string>
 
@@ -14,22 +15,6 @@ namespace platform {
 HWND FormHandle(SideWindow* window);
 // Adds a focusable child to the end of the window's tab order.
 void AddTabStop(SideWindow* window, HWND child);
-
-// The side's entries for the controls (win32_controls.cpp) and the picture holder
-// (win32_picture.cpp), gathered into its table in win32_window.cpp.
-SideBar* MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRect& rect);
-void FreeScrollBar(SideBar* bar);
-void ShowScrollBar(SideBar* bar, const ScrollState& state);
-SideLabel* MakeLabel(SideWindow* window, const PixelRect& rect, int font_pixels);
-void FreeLabel(SideLabel* label);
-void SetLabelText(SideLabel* label, const std::string& utf8);
-SidePicture* MakePicture(SideWindow* window, PictureHolder::Impl& core, const PixelRect& outer);
-void FreePicture(SidePicture* picture);
-bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width, int* height);
-void SetPictureFont(SidePicture* picture, const std::string& face, int pixels, bool bold);
-std::string PictureFamily(SidePicture* picture);
-int PrintPicture(SidePicture* picture, const PictureText& text);
-HDC PictureDc(SidePicture* picture);
 
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& utf16);

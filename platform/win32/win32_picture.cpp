@@ -86,8 +86,9 @@ SidePicture* MakePicture(SideWindow* window, PictureHolder::Impl& core, const Pi
   auto* picture = new SidePicture;
   picture->core = &core;
   core.edge = BORDER;
-  picture->hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, PICTURE_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.x,
-                                  r.y, r.w, r.h, FormHandle(window), nullptr, GetModuleHandleW(nullptr), nullptr);
+  picture->hwnd =
+      CreateWindowExW(WS_EX_CLIENTEDGE, PICTURE_CLASS, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, r.x, r.y, r.w,
+                      r.h, FormHandle(window), nullptr, GetModuleHandleW(nullptr), nullptr);
   SetWindowLongPtrW(picture->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(picture));
   // Above a drawing surface made before it.
   SetWindowPos(picture->hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -136,8 +137,9 @@ void SetPictureFont(SidePicture* picture, const std::string& face, int pixels, b
   // the glyphs, as the programs' own face is.
   const std::wstring wanted = Widen(face);
   const std::wstring& used = FaceInstalled(wanted) ? wanted : ProportionalJapaneseFace();
-  picture->font = CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
-                              OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, used.c_str());
+  picture->font =
+      CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+                  OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, used.c_str());
   picture->family.clear();
   if (!picture->font) return;
   SelectObject(picture->dc, picture->font);

@@ -237,7 +237,9 @@ SideSurface* MakeSurface(SideWindow* window, const PixelRect& r, int /*edge*/) {
 
 // The window and its device context go with the form.
 void FreeSurface(SideSurface* surface) { delete surface; }
-void PlaceSurface(SideSurface* surface, const PixelRect& r) { MoveWindow(surface->hwnd, r.x, r.y, r.w, r.h, TRUE); }
+void PlaceSurface(SideSurface* surface, const PixelRect& r) {
+  MoveWindow(surface->hwnd, r.x, r.y, r.w, r.h, TRUE);
+}
 HDC SurfaceDc(SideSurface* surface) { return surface->dc; }
 
 void SurfaceInner(SideSurface* surface, int* w, int* h) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/core.h"
+#include "platform/core/side_parts.h"
 
 #include <FL/Enumerations.H>
 
@@ -17,22 +18,8 @@ namespace platform {
 // Adds a widget made by the caller to the window's FLTK window (fltk_window.cpp).
 void AddToWindow(SideWindow* window, Fl_Widget* widget);
 
-// The side's entries for the controls (fltk_controls.cpp) and the picture holder
-// (fltk_picture.cpp), gathered into its table in fltk_window.cpp.
-SideBar* MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRect& rect);
-void FreeScrollBar(SideBar* bar);
-void ShowScrollBar(SideBar* bar, const ScrollState& state);
+// Its scroll-bar steps, for FLTK's own bar (fltk_controls.cpp).
 void SetScrollSteps(SideBar* bar, int small_change, int large_change);
-SideLabel* MakeLabel(SideWindow* window, const PixelRect& rect, int font_pixels);
-void FreeLabel(SideLabel* label);
-void SetLabelText(SideLabel* label, const std::string& utf8);
-SidePicture* MakePicture(SideWindow* window, PictureHolder::Impl& core, const PixelRect& outer);
-void FreePicture(SidePicture* picture);
-bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width, int* height);
-void SetPictureFont(SidePicture* picture, const std::string& face, int pixels, bool bold);
-std::string PictureFamily(SidePicture* picture);
-int PrintPicture(SidePicture* picture, const PictureText& text);
-HDC PictureDc(SidePicture* picture);
 
 // Milliseconds on the monotonic clock, truncated to 32 bits (posix_clock.cpp).
 DWORD MonotonicMilliseconds();

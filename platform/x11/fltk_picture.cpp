@@ -321,9 +321,9 @@ int PrintPicture(SidePicture* picture, const PictureText& t) {
   if (!picture->EnsureImage()) return -1;
   const int x = static_cast<int>(std::lround(t.x)), y = static_cast<int>(std::lround(t.y));
   if (TextFace* face = picture->Text()) {
-    const int line = PrintLine(
-        *face, t.utf8, x, y, t.color, picture->inner_w, picture->inner_h, picture->dc.read_image,
-        [&](int px, int py, int w, int h, const DWORD* in) { picture->WriteImage(px, py, w, h, in); });
+    const int line =
+        PrintLine(*face, t.utf8, x, y, t.color, picture->inner_w, picture->inner_h, picture->dc.read_image,
+                  [&](int px, int py, int w, int h, const DWORD* in) { picture->WriteImage(px, py, w, h, in); });
     picture->Redraw();
     return line;
   }

@@ -297,7 +297,8 @@ SideSurface* MakeSurface(SideWindow* parent, const PixelRect& r, int edge) {
   surface->frame = new SunkenFrame(r.x, r.y, r.w, r.h, edge);
   AddToWindow(parent, surface->frame);
   Fl_Group::current(nullptr);
-  surface->view = new SurfaceWindow(r.x + edge, r.y + edge, std::max(1, r.w - 2 * edge), std::max(1, r.h - 2 * edge));
+  surface->view =
+      new SurfaceWindow(r.x + edge, r.y + edge, std::max(1, r.w - 2 * edge), std::max(1, r.h - 2 * edge));
   AddToWindow(parent, surface->view);
   surface->laid_out_w = surface->view->w();
   surface->laid_out_h = surface->view->h();
@@ -305,7 +306,9 @@ SideSurface* MakeSurface(SideWindow* parent, const PixelRect& r, int edge) {
   return surface;
 }
 
-void PlaceSurface(SideSurface* surface, const PixelRect& outer) { static_cast<FltkSurface*>(surface)->Layout(outer); }
+void PlaceSurface(SideSurface* surface, const PixelRect& outer) {
+  static_cast<FltkSurface*>(surface)->Layout(outer);
+}
 HDC SurfaceDc(SideSurface* surface) { return &surface->dc; }
 
 bool SurfaceOnScreen(SideSurface* surface) {
@@ -315,7 +318,7 @@ bool SurfaceOnScreen(SideSurface* surface) {
 }
 
 // The surface's X window holds what the last swap showed.
-bool ReadSurface(SideSurface* surface, int w, int h, DWORD* out) {
+bool ReadSurface(SideSurface* surface, int w, int h, std::uint32_t* out) {
   XSync(surface->display, False);
   XErrorTrap trap(surface->display);
   XImage* image = XGetImage(surface->display, surface->window, 0, 0, static_cast<unsigned>(w),
@@ -326,7 +329,7 @@ bool ReadSurface(SideSurface* surface, int w, int h, DWORD* out) {
   }
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
-      out[static_cast<std::size_t>(y) * w + x] = static_cast<DWORD>(XGetPixel(image, x, y) & 0xFFFFFF);
+      out[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
   XDestroyImage(image);
   return true;
 }

@@ -148,7 +148,8 @@ TEST(SurfaceSize, FramesFillTheSurfaceAtTheSizeItHasWhenTheyAreDrawn) {
         ASSERT_NE(wglMakeCurrent(dc, Module1::hRC), 0);
       }
       g_frames.clear();
-      XResizeWindow(dc->surface->display, TopLevelOf(*dc), static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
+      XResizeWindow(dc->surface->display, TopLevelOf(*dc), static_cast<unsigned>(r.width),
+                    static_cast<unsigned>(r.height));
       XFlush(dc->surface->display);
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
       while (std::chrono::steady_clock::now() < until &&
