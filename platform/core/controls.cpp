@@ -3,6 +3,12 @@
 #include "platform/core/core.h"
 
 namespace platform {
+namespace {
+const SideControls& ControlsOf(const Window& window) {
+  const Side& side = *const_cast<Window&>(window).impl().side_table;
+  return side.controls != nullptr ? *side.controls : SystemControls();
+}
+}  // namespace
 
 // --- scroll bar -----------------------------------------------------------------------
 
@@ -24,7 +30,7 @@ void ScrollBar::Impl::DragEnded() { Raise(*owner, state.Apply(ScrollState::Actio
 
 ScrollBar::ScrollBar(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
   impl_->owner = this;
-  impl_->side_table = parent.impl().side_table;
+  impl_->side_table = &ControlsOf(parent);
   impl_->side = impl_->side_table->MakeScrollBar(parent.impl().side, *impl_, ToPixels(rect));
   impl_->Show();
 }
@@ -58,13 +64,13 @@ void ScrollBar::SetValue(int value) {
 // --- label ----------------------------------------------------------------------------
 
 struct Label::Impl {
-  const Side* side_table = nullptr;
+  const SideControls* side_table = nullptr;
   SideLabel* side = nullptr;
   std::string caption;
 };
 
 Label::Label(Window& parent, const TwipsRect& rect, const std::string& text) : impl_(new Impl) {
-  impl_->side_table = parent.impl().side_table;
+  impl_->side_table = &ControlsOf(parent);
   impl_->side =
       impl_->side_table->MakeLabel(parent.impl().side, ToPixels(rect), ScaledPixels(LABEL_FONT_PIXELS_AT_96_DPI));
   SetCaption(text);

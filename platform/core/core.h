@@ -82,6 +82,13 @@ struct Side {
   bool (*StartTimer)(Timer* timer, int ms);
   void (*StopTimer)(Timer* timer);
 
+  // The controls and the picture holder: null for the system's own (SystemControls,
+  // SystemPictures), which a program that makes none then does not link.
+  const struct SideControls* controls;
+  const struct SidePictures* pictures;
+};
+
+struct SideControls {
   // Scroll bars: the core keeps the value; Show draws it. SetSteps may be null.
   SideBar* (*MakeScrollBar)(SideWindow* window, ScrollBar::Impl& core, const PixelRect& rect);
   void (*FreeScrollBar)(SideBar* bar);
@@ -92,7 +99,9 @@ struct Side {
   SideLabel* (*MakeLabel)(SideWindow* window, const PixelRect& rect, int font_pixels);
   void (*FreeLabel)(SideLabel* label);
   void (*SetLabelText)(SideLabel* label, const std::string& utf8);
+};
 
+struct SidePictures {
   // The picture holder. MakePicture sets the core's edge and inner size; SetPicture
   // decodes a BMP file image, fits the holder to it and gives its size; Print prints
   // one line and gives its height, or -1 when nothing could be printed.
@@ -105,8 +114,11 @@ struct Side {
   HDC (*PictureDc)(SidePicture* picture);
 };
 
-// The system's side of this build (x11/, win32/ or web/), which each side defines.
+// The system's side of this build (x11/, win32/ or web/), which each side defines;
+// its controls and picture holder, made from the entries of side_parts.h.
 const Side& SystemSide();
+const SideControls& SystemControls();
+const SidePictures& SystemPictures();
 // The side in use: the system's, unless UseSide chose another.
 const Side& CurrentSide();
 // For tests: every object made from now on, and the pump, use this side. Call it
@@ -147,7 +159,7 @@ Window::Impl* KeyWindow();
 
 struct ScrollBar::Impl {
   ScrollBar* owner = nullptr;
-  const Side* side_table = nullptr;
+  const SideControls* side_table = nullptr;
   SideBar* side = nullptr;
   ScrollState state;  // kept here, so that the value reads the same after the window is gone
 
@@ -161,7 +173,7 @@ struct ScrollBar::Impl {
 };
 
 struct PictureHolder::Impl {
-  const Side* side_table = nullptr;
+  const SidePictures* side_table = nullptr;
   SidePicture* side = nullptr;
   int edge = 0;  // the frame round the picture, set by the side
   int inner_w = 0, inner_h = 0;

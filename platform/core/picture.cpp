@@ -12,7 +12,8 @@ constexpr double PIXELS_PER_INCH = 96.0;  // the picture is its own pixels at an
 }  // namespace
 
 PictureHolder::PictureHolder(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
-  impl_->side_table = parent.impl().side_table;
+  const Side& side = *parent.impl().side_table;
+  impl_->side_table = side.pictures != nullptr ? side.pictures : &SystemPictures();
   impl_->side = impl_->side_table->MakePicture(parent.impl().side, *impl_, ToPixels(rect));
 }
 

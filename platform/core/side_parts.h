@@ -1,5 +1,6 @@
-// The entries of the core's table that every system side (x11/, win32/, web/) defines
-// under these names in its controls and picture files, and gathers into its table.
+// The controls' and the picture holder's entries that every system side (x11/,
+// win32/, web/) defines under these names in its controls and picture files; the
+// core makes their tables of them (system_parts.cpp).
 // Only platform files include this.
 #pragma once
 
@@ -13,6 +14,7 @@ namespace platform {
 SideBar* MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRect& rect);
 void FreeScrollBar(SideBar* bar);
 void ShowScrollBar(SideBar* bar, const ScrollState& state);
+void SetScrollSteps(SideBar* bar, int small_change, int large_change);  // may do nothing
 SideLabel* MakeLabel(SideWindow* window, const PixelRect& rect, int font_pixels);
 void FreeLabel(SideLabel* label);
 void SetLabelText(SideLabel* label, const std::string& utf8);

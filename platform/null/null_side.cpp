@@ -253,6 +253,11 @@ bool SurfaceOnScreen(SideSurface* /*surface*/) {
   return window != nullptr && Of(window->side)->visible;
 }
 
+constexpr SideControls NULL_CONTROLS = {MakeScrollBar, FreeScrollBar, ShowScrollBar, nullptr,
+                                        MakeLabel,     FreeLabel,     SetLabelText};
+constexpr SidePictures NULL_PICTURES = {MakePicture,   FreePicture,  SetPicture, SetPictureFont,
+                                        PictureFamily, PrintPicture, PictureDc};
+
 constexpr Side NULL_SIDE = {
     .name = "null",
     .OpenDisplay = OpenNullDisplay,
@@ -278,20 +283,8 @@ constexpr Side NULL_SIDE = {
     .ReadSurface = nullptr,
     .StartTimer = StartTimer,
     .StopTimer = StopTimer,
-    .MakeScrollBar = MakeScrollBar,
-    .FreeScrollBar = FreeScrollBar,
-    .ShowScrollBar = ShowScrollBar,
-    .SetScrollSteps = nullptr,
-    .MakeLabel = MakeLabel,
-    .FreeLabel = FreeLabel,
-    .SetLabelText = SetLabelText,
-    .MakePicture = MakePicture,
-    .FreePicture = FreePicture,
-    .SetPicture = SetPicture,
-    .SetPictureFont = SetPictureFont,
-    .PictureFamily = PictureFamily,
-    .PrintPicture = PrintPicture,
-    .PictureDc = PictureDc,
+    .controls = &NULL_CONTROLS,
+    .pictures = &NULL_PICTURES,
 };
 
 }  // namespace

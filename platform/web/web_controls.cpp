@@ -48,6 +48,9 @@ void ShowScrollBar(SideBar* bar, const ScrollState& state) {
   kp_set_scroll_bar(bar->id, state.Min(), state.Max(), state.Value());
 }
 
+// The core keeps the steps; the bar is shown from its value alone.
+void SetScrollSteps(SideBar* /*bar*/, int /*small_change*/, int /*large_change*/) {}
+
 SideLabel* MakeLabel(SideWindow* /*window*/, const PixelRect& r, int font_pixels) {
   return new SideLabel{kp_add_label(r.x, r.y, r.w, r.h, font_pixels, "")};
 }

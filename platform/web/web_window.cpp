@@ -271,20 +271,8 @@ constexpr Side WEB_SIDE = {
     .ReadSurface = nullptr,
     .StartTimer = StartTimer,
     .StopTimer = StopTimer,
-    .MakeScrollBar = MakeScrollBar,
-    .FreeScrollBar = FreeScrollBar,
-    .ShowScrollBar = ShowScrollBar,
-    .SetScrollSteps = nullptr,
-    .MakeLabel = MakeLabel,
-    .FreeLabel = FreeLabel,
-    .SetLabelText = SetLabelText,
-    .MakePicture = MakePicture,
-    .FreePicture = FreePicture,
-    .SetPicture = SetPicture,
-    .SetPictureFont = SetPictureFont,
-    .PictureFamily = PictureFamily,
-    .PrintPicture = PrintPicture,
-    .PictureDc = PictureDc,
+    .controls = nullptr,
+    .pictures = nullptr,
 };
 
 }  // namespace

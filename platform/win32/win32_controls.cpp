@@ -70,6 +70,9 @@ void FreeScrollBar(SideBar* bar) {
   delete bar;
 }
 
+// The core keeps the steps; the bar is shown from its value alone.
+void SetScrollSteps(SideBar* /*bar*/, int /*small_change*/, int /*large_change*/) {}
+
 // --- label ------------------------------------------------------------------------
 
 SideLabel* MakeLabel(SideWindow* window, const PixelRect& r, int /*font_pixels*/) {

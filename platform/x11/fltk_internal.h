@@ -18,9 +18,6 @@ namespace platform {
 // Adds a widget made by the caller to the window's FLTK window (fltk_window.cpp).
 void AddToWindow(SideWindow* window, Fl_Widget* widget);
 
-// Its scroll-bar steps, for FLTK's own bar (fltk_controls.cpp).
-void SetScrollSteps(SideBar* bar, int small_change, int large_change);
-
 // Milliseconds on the monotonic clock, truncated to 32 bits (posix_clock.cpp).
 DWORD MonotonicMilliseconds();
 

@@ -563,20 +563,8 @@ constexpr Side X11_SIDE = {
     .ReadSurface = ReadSurface,
     .StartTimer = StartTimer,
     .StopTimer = StopTimer,
-    .MakeScrollBar = MakeScrollBar,
-    .FreeScrollBar = FreeScrollBar,
-    .ShowScrollBar = ShowScrollBar,
-    .SetScrollSteps = SetScrollSteps,
-    .MakeLabel = MakeLabel,
-    .FreeLabel = FreeLabel,
-    .SetLabelText = SetLabelText,
-    .MakePicture = MakePicture,
-    .FreePicture = FreePicture,
-    .SetPicture = SetPicture,
-    .SetPictureFont = SetPictureFont,
-    .PictureFamily = PictureFamily,
-    .PrintPicture = PrintPicture,
-    .PictureDc = PictureDc,
+    .controls = nullptr,
+    .pictures = nullptr,
 };
 
 }  // namespace
