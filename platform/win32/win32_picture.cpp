@@ -136,7 +136,7 @@ void PictureHolder::SetFont(const std::string& face, float points, bool bold) {
   const std::wstring wanted = Widen(face);
   const std::wstring& used = FaceInstalled(wanted) ? wanted : ProportionalJapaneseFace();
   impl_->font =
-      CreateFontW(-impl_->font_px, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+      CreateFontW(-impl_->font_px, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, FaceCharset(used),
                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, used.c_str());
   impl_->family.clear();
   if (!impl_->font) return;
