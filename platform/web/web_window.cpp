@@ -3,6 +3,7 @@
 // gives the browser its turn (the program's stack is kept by ASYNCIFY meanwhile)
 // and then runs the handlers of every queued event, as a desktop pump does.
 #include "platform/mmtime.h"
+#include "platform/web/frame_pace.h"
 #include "platform/web/web_context.h"
 #include "platform/web/web_internal.h"
 #include "platform/x11/device_context.h"
@@ -81,10 +82,6 @@ int SunkenEdge() { return ScaledPixels(2); }
 namespace {
 
 constexpr int NO_WINDOW_WAIT_MS = 100;
-// The hosts draw a frame every 18 ms. A pump called sooner than that after the last
-// frame began sleeps until just before then instead of spinning: the loop still
-// reads the clock itself, so frames stay at least 18 ms apart.
-constexpr double PACE_MS = 17;
 
 std::string g_program;
 double g_pump_returned = 0;  // performance.now() when the pump last returned
@@ -320,8 +317,7 @@ void NoteGlCheckOn() {
 }
 
 void PumpEvents() {
-  const double wait = g_frame_began + PACE_MS - kp_now();
-  kp_yield_turn(wait >= 1 ? static_cast<int>(wait) : 0);
+  kp_yield_turn(PumpYieldMs(g_frame_began, kp_now()));
   RunQueued();
   g_pump_returned = kp_now();
 }
