@@ -1,12 +1,12 @@
 // The faces Japanese text is drawn in on Windows, chosen by what the machine has: a
 // face named in a control's font that the machine lacks is replaced by one that
-// may have no Japanese glyphs at all, and the text shows as boxes.
+// may have no Japanese glyphs at all, and the text shows as boxes, or nothing.
 #include "platform/win32/face_choice.h"
 #include "platform/win32/win32_internal.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cwchar>
+#include <string>
 #include <vector>
 
 namespace platform {
