@@ -12,6 +12,7 @@
 // a hidden page is the minimised window); window icons.
 #include "platform/core/core.h"
 #include "platform/core/device_context.h"
+#include "platform/web/frame_pace.h"
 #include "platform/web/web_context.h"
 #include "platform/web/web_internal.h"
 
@@ -79,10 +80,6 @@ DWORD Clock() {
   return g_last_reading;
 }
 
-// The hosts draw a frame every 18 ms. A pump called sooner than that after the last
-// frame began sleeps until just before then instead of spinning: the loop still
-// reads the clock itself, so frames stay at least 18 ms apart.
-constexpr double PACE_MS = 17;
 
 std::string g_program;
 double g_pump_returned = 0;  // performance.now() when the pump last returned
@@ -231,8 +228,7 @@ void ReportOnConsole(const char* program, const char* cause) {
 }
 
 void Poll() {
-  const double wait = g_frame_began + PACE_MS - kp_now();
-  kp_yield_turn(wait >= 1 ? static_cast<int>(wait) : 0);
+  kp_yield_turn(PumpYieldMs(g_frame_began, kp_now()));
   RunQueued();
   g_pump_returned = kp_now();
 }

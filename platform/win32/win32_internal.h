@@ -27,13 +27,17 @@ const char* ProgramName();
 void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBRUSH background,
                          HICON icon = nullptr);
 
-// The first installed face of a list of gothic faces that cover Japanese (the
-// system's message font, said once on stderr, when there is none).
+// The first installed face of a list of gothic faces that cover Japanese, else any
+// face that does; with none, said once on stderr, an upright text face whose Latin
+// letters and digits show (platform/win32/face_choice.h has the rule).
 const std::wstring& JapaneseFace();
 // The first installed proportional face of that list, else JapaneseFace.
 const std::wstring& ProportionalJapaneseFace();
 // Whether a face of that name, under any of its names, has the Japanese character set.
 bool FaceInstalled(const std::wstring& face);
+// The character set to ask for with that face: the Japanese one where it has it, else
+// the default, for the mapper never to trade a Latin face for another with that set.
+BYTE FaceCharset(const std::wstring& face);
 // The font of the labels and the message box: JapaneseFace at 9 pt, at the
 // desktop's scale.
 HFONT UiFont();

@@ -138,7 +138,7 @@ void SetPictureFont(SidePicture* picture, const std::string& face, int pixels, b
   const std::wstring wanted = Widen(face);
   const std::wstring& used = FaceInstalled(wanted) ? wanted : ProportionalJapaneseFace();
   picture->font =
-      CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET,
+      CreateFontW(-pixels, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE, FaceCharset(used),
                   OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, used.c_str());
   picture->family.clear();
   if (!picture->font) return;

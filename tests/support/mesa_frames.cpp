@@ -1,9 +1,8 @@
 // kestova_mesa_frames FOLDER: draws the frames of each program that the browser's
 // pixel test compares, with Mesa in a real window, and writes each as a binary PPM,
-// FOLDER/kestovaN-frameM.ppm, rows from the top. Also kestova4's texture as it goes
-// to glTexImage2D, its bytes in memory order, as FOLDER/kestova4-texture.pam, and the
-// family its labels were printed in, FOLDER/kestova4-face.txt. Runs on a display
-// (with_xvfb).
+// FOLDER/kestovaN-frameM.ppm (kestovaN-VARIANT-frameM.ppm for a further set), rows from the top. Also kestova4's
+// texture as it goes to glTexImage2D, its bytes in memory order, as FOLDER/kestova4-texture.pam, and the family
+// its labels were printed in, FOLDER/kestova4-face.txt. Runs on a display (with_xvfb).
 #include "tests/support/frames.h"
 #include "tests/support/live_form.h"
 
@@ -38,9 +37,10 @@ int main(int argc, char** argv) {
   for (const ComparedFrames& program : FramesToCompare(texture)) {
     LiveForm live(program.definition);
     if (::testing::Test::HasFailure()) return 1;
+    if (program.prepare) program.prepare();
     for (const std::int32_t n : program.frames) {
       const Image image = live.Frame(n);
-      const std::string path = folder + "/" + program.definition.Name + "-frame" + std::to_string(n) + ".ppm";
+      const std::string path = folder + "/" + FrameName(program, n) + ".ppm";
       const std::string header =
           "P6\n" + std::to_string(image.width) + " " + std::to_string(image.height) + "\n255\n";
       if (!Write(path, header, image.rgb.data(), image.rgb.size())) return 1;

@@ -19,9 +19,9 @@ extern "C" void emscripten_glReadPixels(GLint x, GLint y, GLsizei w, GLsizei h, 
                                         void* pixels);
 
 // clang-format off
-EM_JS(void, kf_frame, (const char* name, int n, int w, int h, const unsigned char* rgba), {
+EM_JS(void, kf_frame, (const char* name, int w, int h, const unsigned char* rgba), {
   window.kestovaFrames = window.kestovaFrames || {};
-  window.kestovaFrames[UTF8ToString(name) + '-frame' + n] = {w, h, rgba: HEAPU8.slice(rgba, rgba + w * h * 4)};
+  window.kestovaFrames[UTF8ToString(name)] = {w, h, rgba: HEAPU8.slice(rgba, rgba + w * h * 4)};
 });
 EM_JS(void, kf_texture, (int w, int h, const unsigned char* bytes, const char* family), {
   window.kestovaTexture = {w, h, bytes: HEAPU8.slice(bytes, bytes + w * h * 4), family: UTF8ToString(family)};
@@ -38,6 +38,7 @@ int main() {
     if (form.StartFailed) return 1;
     form.Window().Show();
     platform::PumpEvents();
+    if (program.prepare) program.prepare();
     for (const std::int32_t n : program.frames) {
       form.FrameCount = n - 1;
       form.DrawFrame();
@@ -49,7 +50,7 @@ int main() {
       for (int y = 0; y < h; ++y)
         std::copy_n(bottom_up.data() + static_cast<std::size_t>(h - 1 - y) * stride, stride,
                     rows.data() + y * stride);
-      kf_frame(program.definition.Name, n, w, h, rows.data());
+      kf_frame(FrameName(program, n).c_str(), w, h, rows.data());
       platform::PumpEvents();
     }
     form.Window().Unload();

@@ -2,7 +2,8 @@
 // document title, the client area and the sunken edge at device pixel ratios 1,
 // 1.25 and 2 (1 alone in WebKitGTK, whose driver sets no ratio), Esc and the close
 // button ending with status 0, the frames' spacing, a run without a console error or
-// warning, and kestova1 with the GL check on (?check).
+// warning, kestova1 with the GL check on (?check), and kestova1's pump asking the
+// browser to sleep between frames.
 'use strict';
 const assert = require('node:assert/strict');
 const {run, openProgram, waitFrames, waitStatus} = require('./lib.js');
@@ -133,6 +134,37 @@ async function main() {
           assert.deepEqual(consoleLines,
                            [{type: 'info', text: 'kestova1: the GL check is on: each new GL error is printed here once'}]);
           await page.close();
+        });
+
+        await check(`${p.name}: between frames the page asks the browser for the time left to the next frame`, async () => {
+          const {page} = await openProgram(browser, site.url, p.name);
+          await waitFrames(page, 3);
+          // Each turn the pump asks for, with the frames presented by then.
+          const start = await page.evaluate(() => {
+            const kp = window.kestovaPage;
+            const yieldTurn = kp.yieldTurn.bind(kp);
+            kp.asked = [];
+            kp.yieldTurn = (ms) => {
+              kp.asked.push([kp.frameTimes.length, ms]);
+              return yieldTurn(ms);
+            };
+            return kp.frameTimes.length;
+          });
+          const FRAMES = 60;
+          await waitFrames(page, start + FRAMES + 1);
+          const asked = await page.evaluate(() => window.kestovaPage.asked);
+          await page.keyboard.press('Escape');
+          assert.equal(await waitStatus(page), 0);
+          await page.close();
+          // Milliseconds of sleep asked after each of those frames. kestova1 draws in
+          // well under a millisecond or two, so after a frame the pump asks for about 15
+          // of the 18; a pump that spins asks for none. Half the frames is room enough
+          // for a machine that is slow now and then.
+          const after = new Map();
+          for (const [frame, ms] of asked) after.set(frame, (after.get(frame) || 0) + ms);
+          let slept = 0;
+          for (let f = start + 1; f <= start + FRAMES; ++f) slept += (after.get(f) || 0) >= 10 ? 1 : 0;
+          assert.ok(slept >= FRAMES / 2, `only ${slept} of ${FRAMES} frames were followed by a sleep of 10 ms or more`);
         });
 
         await check(`${p.name}: a hidden page is the minimised window: no stretch until it shows again`, async () => {

@@ -3,11 +3,12 @@
 // them. Waits up to ten seconds for a visible window with exactly the caption given,
 // then prints (UTF-8), one a line:
 //   window CLASS W H                       its client size
-//   child CLASS X Y W H [edge] [focus] [icon] [hidden] [pos=N] text=TEXT
+//   child CLASS X Y W H [edge] [owndc] [focus] [icon] [hidden] [pos=N] text=TEXT
 // for each child in creation order: its client area in the parent's client
-// coordinates, WS_EX_CLIENTEDGE, whether it has the keyboard focus, an icon shown, not
-// WS_VISIBLE, a
-// scroll bar's position, and its text. Exit status 1 when no such window showed.
+// coordinates, WS_EX_CLIENTEDGE, CS_OWNDC in its class's style (a device context of
+// its own for the window's life), whether it has the keyboard focus, an icon shown,
+// not WS_VISIBLE, a scroll bar's position, and its text. Exit status 1 when no such
+// window showed.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -65,6 +66,7 @@ BOOL CALLBACK PrintChild(HWND hwnd, LPARAM) {
   std::printf("child %s %ld %ld %ld %ld", Utf8(cls).c_str(), client.left, client.top, client.right - client.left,
               client.bottom - client.top);
   if (GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) std::printf(" edge");
+  if (GetClassLongPtrW(hwnd, GCL_STYLE) & CS_OWNDC) std::printf(" owndc");
   if (hwnd == g_focus) std::printf(" focus");
   const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
   // An icon control that holds an icon: the message box keeps an empty one when

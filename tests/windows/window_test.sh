@@ -1,7 +1,8 @@
 # The four programs under Wine as a user meets them: caption, client size, the
-# drawing surface's inner area and sunken edge, kestova4's Picture2, the focus at
-# start, and the ways they end (Esc with and without modifiers, the close button),
-# each with status 0.   KESTOVA_TEST_DPI: the dpi Wine reports (96 unless set).
+# drawing surface's inner area, sunken edge and own device context (CS_OWNDC),
+# kestova4's Picture2, the focus at start, and the ways they end (Esc with and
+# without modifiers, the close button), each with status 0.
+#   KESTOVA_TEST_DPI: the dpi Wine reports (96 unless set).
 source "$(dirname "$0")/wine_lib.sh"
 dpi=${KESTOVA_TEST_DPI:-96}
 
@@ -22,18 +23,20 @@ for name in kestova1 kestova2 kestova3 kestova4; do
   W=$(wait_window "$cap" 30) && pass "$name: a managed window captioned '$cap'" || { fail "$name: no window"; continue; }
   check "$name at $dpi dpi: client area is ${CLIENT[$name $dpi]}" is_size "${CLIENT[$name $dpi]}" client_size "$W"
   # The window manager activates a new window in its own time, and the focus follows.
-  eventually "$name: the drawing surface's inner area is ${SURFACE[$name $dpi]} with a sunken edge, focused" \
-    is_text "${SURFACE[$name $dpi]} edge focus text=" probe_line "$cap" KestovaSurface
+  # CS_OWNDC: the surface's device context, on which the GL context is made, stays
+  # the same for the window's life.
+  eventually "$name: the drawing surface's inner area is ${SURFACE[$name $dpi]} with a sunken edge and a device context of its own (CS_OWNDC), focused" \
+    is_text "${SURFACE[$name $dpi]} edge owndc focus text=" probe_line "$cap" KestovaSurface
   if [ "$name" = kestova1 ]; then
     xdotool windowsize "$W" 600 500
     eventually "kestova1: after a resize the surface follows the client area" \
-      is_text "2 2 596 496 edge focus text=" probe_line "$cap" KestovaSurface
+      is_text "2 2 596 496 edge owndc focus text=" probe_line "$cap" KestovaSurface
     xdotool windowminimize "$W"
     eventually "kestova1: minimised, its client area is empty" is_text "window KestovaForm 0 0" bash -c \
       "source '$(dirname "$0")/wine_lib.sh' >/dev/null; probe '$cap' | head -n1"
     wmctrl -i -a "$W"
     eventually "kestova1: restored, the surface keeps its size and gets the focus back" \
-      is_text "2 2 596 496 edge focus text=" probe_line "$cap" KestovaSurface
+      is_text "2 2 596 496 edge owndc focus text=" probe_line "$cap" KestovaSurface
   fi
   if [ "$name" = kestova4 ]; then
     check "kestova4: Picture2 shows 128 x 128 pixels in the corner, above the surface" \
