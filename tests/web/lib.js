@@ -12,7 +12,7 @@ const puppeteer = require('puppeteer-core');
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.txt': 'text/plain; charset=utf-8', '.webp': 'image/webp',
-  '.png': 'image/png',
+  '.png': 'image/png', '.svg': 'image/svg+xml',
 };
 
 // Serves dir on 127.0.0.1, at port (0: one the system picks), with extra headers on

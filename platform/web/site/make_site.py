@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Makes the static site: an index of the four programs and a page for each with
-the running program, its guide (docs/kestovaN.md) and its scene's source.
+the running program, its guide (docs/kestovaN.md) and its scene's source, and the
+guides' glossary (docs/glossary.md) and diagrams (docs/diagrams/).
 
 make_site.py SOURCE_TREE PROGRAMS_DIR OUTPUT_DIR
 PROGRAMS_DIR holds kestovaN.js and kestovaN.wasm as the browser build made them.
@@ -55,15 +56,27 @@ def sources(tree, folder):
     return "\n".join(out)
 
 
-def guide(tree, name):
-    text = (tree / "docs" / f"{name}.md").read_text(encoding="utf-8")
-    body = markdown.markdown(text, extensions=["tables", "fenced_code"])
-    # The page has its own heading; the guide's title becomes its first section's.
-    body = body.replace("<h1>", "<h2>", 1).replace("</h1>", "</h2>", 1)
-    # Links between guides point at their pages here.
+def site_links(body):
+    """Links between the guides and to the glossary point at their pages here."""
     for other, *_ in PROGRAMS:
         body = body.replace(f'href="{other}.md"', f'href="{other}.html"')
-    return body
+    return body.replace('href="glossary.md', 'href="glossary.html')
+
+
+def guide(tree, name):
+    text = (tree / "docs" / f"{name}.md").read_text(encoding="utf-8")
+    # md_in_html: the answers folded in <details markdown="1"> are Markdown too.
+    body = markdown.markdown(text, extensions=["tables", "fenced_code", "md_in_html"])
+    # The page has its own heading; the guide's title becomes its first section's.
+    body = body.replace("<h1>", "<h2>", 1).replace("</h1>", "</h2>", 1)
+    return site_links(body)
+
+
+def glossary(tree):
+    """The glossary's page: each term's heading keeps the id the guides link to."""
+    text = (tree / "docs" / "glossary.md").read_text(encoding="utf-8")
+    body = markdown.markdown(text, extensions=["tables", "fenced_code", "toc"])
+    return site_links(body)
 
 
 def main():
@@ -77,9 +90,14 @@ def main():
     shutil.copy(here.parent / "page.js", out / "page.js")
     shutil.copy(FONT, out / "fonts" / "ipagp.ttf")
     shutil.copy(FONT_LICENCE, out / "fonts" / "LICENSE-IPA-Font.txt")
-    images = tree / "docs" / "images"
-    if images.is_dir():
-        shutil.copytree(images, out / "images")
+    for folder in ("images", "diagrams"):
+        if (tree / "docs" / folder).is_dir():
+            shutil.copytree(tree / "docs" / folder, out / folder)
+    body = f"""<header><p><a href="index.html">kestova</a></p></header>
+<main>
+{glossary(tree)}
+</main>"""
+    (out / "glossary.html").write_text(page("kestova: glossary", body), encoding="utf-8")
 
     items = []
     for name, folder, caption, what, _ in PROGRAMS:
