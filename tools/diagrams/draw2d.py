@@ -98,7 +98,8 @@ def draw(recordings, tree):
         tx, ty = px + dx / length * 14, py + dy / length * 14 + 4
         qx, qy = pixel(x, y)
         svg.text(tx, ty, f"({qx:.1f}, {qy:.1f})", size=12, anchor="start" if dx > 0 else "end")
-    svg.text(wx, wy + height * s + 24, f"the circle of radius {radius:.1f} becomes an ellipse:", size=12)
-    svg.text(wx, wy + height * s + 40, f"{radius * width / 2:.0f} pixels across, {radius * height / 2:.0f} "
+    svg.text(wx, wy + height * s + 24, f"the circle of radius {radius:.1f} becomes an ellipse whose radii are",
+             size=12)
+    svg.text(wx, wy + height * s + 40, f"{radius * width / 2:.0f} pixels across and {radius * height / 2:.0f} "
              "up and down", size=12)
     return {f"{PROGRAM}-clip-space.svg": svg.render()}
