@@ -7,7 +7,11 @@
 //   - the frame loop's pacing, median and 99th percentile of the gaps, against 18 ms;
 //   - page load to the first frame against a minimal WebGL page that draws one clear;
 //   - the share of the page's main thread busy while it animates (the desktop's loop
-//     keeps one processor busy; this one sleeps until the next frame is due).
+//     keeps one processor busy; this one sleeps until the next frame is due);
+//   - the bytes a first visit moves over the wire by the first frame, against 300 KB,
+//     and what a second visit moves;
+//   - the first frame on a slow phone network (1.44 Mbps down, 562.5 ms round trip,
+//     DevTools' throttling) from an empty cache, against 4 s.
 // Medians of the repetitions. Run by scripts/bench; never part of the tests.
 'use strict';
 const fs = require('fs');
@@ -20,6 +24,10 @@ const FRAMES = 200;
 // A page that is not cross-origin isolated reads performance.now() to 0.1 ms, about
 // a frame's whole cost here; an isolated one, to 5 us.
 const ISOLATED = {'Cross-Origin-Opener-Policy': 'same-origin', 'Cross-Origin-Embedder-Policy': 'require-corp'};
+
+// The slow network: Chromium's throttling, in bytes a second and milliseconds.
+const SLOW = {offline: false, latency: 562.5, downloadThroughput: 1.44e6 / 8, uploadThroughput: 0.675e6 / 8};
+const BYTES_AIMED_AT = 300 * 1000, SLOW_FIRST_FRAME_AIMED_AT_MS = 4000;
 
 const median = (v) => {
   const s = [...v].sort((a, b) => a - b);
@@ -55,19 +63,58 @@ function frame() {
 frame();
 </script>`;
 
+// Bytes over the wire (headers and encoded bodies: transferSize) of the page and of
+// every file whose answer ended by its first frame, and when that frame came.
+async function firstVisitFigures(page) {
+  await page.waitForFunction(() => window.kestovaPage && window.kestovaPage.frameTimes.length > 0,
+                             {timeout: 120000, polling: 20});
+  return page.evaluate(() => {
+    const first = window.kestovaPage.frameTimes[0];
+    const entries = [...performance.getEntriesByType('navigation'), ...performance.getEntriesByType('resource')];
+    const bytes = entries.filter((e) => e.responseEnd <= first).reduce((sum, e) => sum + e.transferSize, 0);
+    return {first, bytes};
+  });
+}
+
+// A visit from an empty cache (a context of its own), on the slow network or not,
+// then a second visit in the same context.
+async function visits(browser, url, slow) {
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    if (slow) await cdp.send('Network.emulateNetworkConditions', SLOW);
+    await page.goto(url, {waitUntil: 'domcontentloaded', timeout: 120000});
+    const firstVisit = await firstVisitFigures(page);
+    await page.goto(url, {waitUntil: 'domcontentloaded', timeout: 120000});
+    const secondVisit = await firstVisitFigures(page);
+    await page.close();
+    return {firstVisit, secondVisit};
+  } finally {
+    await context.close();
+  }
+}
+
 async function main() {
   const site = process.argv[2];
   const reps = Number(process.argv[3] || 5);
+  const brotli = (file) => zlib.brotliCompressSync(fs.readFileSync(path.join(site, file)),
+                                                   {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11}}).length;
+  const face = /data-face="([^"]+)"/.exec(fs.readFileSync(path.join(site, 'kestova1.html'), 'utf8'))[1];
   for (const name of PROGRAMS) {
-    const bytes = ['.js', '.wasm'].map((s) => zlib.gzipSync(fs.readFileSync(path.join(site, name + s))).length);
-    row(`${name} page size (wasm + js, gzip)`, '-', `${((bytes[0] + bytes[1]) / 1024).toFixed(1)} KiB ` +
-        `(wasm ${(bytes[1] / 1024).toFixed(1)}, js ${(bytes[0] / 1024).toFixed(1)})`);
+    const [js, wasm, html, faceBytes] = [`${name}.js`, `${name}.wasm`, `${name}.html`, face].map(brotli);
+    const total = js + wasm + html + faceBytes + ['page.js', 'run.js', 'kestova.css'].map(brotli).reduce((a, b) => a + b);
+    row(`${name} page files by the first frame, as brotli`, ratio(total, BYTES_AIMED_AT),
+        `${(total / 1024).toFixed(1)} KiB (wasm ${(wasm / 1024).toFixed(1)}, js ${(js / 1024).toFixed(1)}, ` +
+        `page ${(html / 1024).toFixed(1)}, face ${(faceBytes / 1024).toFixed(1)})`);
   }
   fs.writeFileSync(path.join(site, 'bench-minimal.html'), MINIMAL);
   try {
     await run(site, async ({site: server, browser}) => {
       const minimal = {first: [], clear: []};
-      const programs = Object.fromEntries(PROGRAMS.map((p) => [p, {first: [], cost: [], gaps: [], busy: []}]));
+      const programs = Object.fromEntries(PROGRAMS.map((p) => [p, {first: [], cost: [], gaps: [], busy: [], slow: [],
+                                                                   bytes: [], again: []}]));
       for (let r = 0; r < reps; ++r) {
         // Taking turns, so that both figures of a ratio share the machine's mood.
         const page = await browser.newPage();
@@ -100,6 +147,12 @@ async function main() {
           await p.keyboard.press('Escape');
           await waitStatus(p);
           await p.close();
+          // From an empty cache: on the slow network, and as it is (its bytes).
+          const slow = await visits(browser, `${server.url}${name}.html`, true);
+          m.slow.push(slow.firstVisit.first);
+          const fast = await visits(browser, `${server.url}${name}.html`, false);
+          m.bytes.push(fast.firstVisit.bytes);
+          m.again.push(fast.secondVisit.bytes);
         }
       }
       const clear = median(minimal.clear), first = median(minimal.first);
@@ -114,6 +167,10 @@ async function main() {
         row(`${name} page load to first frame vs a minimal WebGL page`, ratio(start, first),
             `${start.toFixed(0)} ms vs ${first.toFixed(0)} ms`);
         row(`${name} page main thread busy while animating`, '-', `${(median(m.busy) * 100).toFixed(0)} %`);
+        row(`${name} page bytes over the wire by the first frame vs 300 KB`, ratio(median(m.bytes), BYTES_AIMED_AT),
+            `${(median(m.bytes) / 1024).toFixed(1)} KiB; a second visit ${(median(m.again) / 1024).toFixed(1)} KiB`);
+        row(`${name} page first frame on a slow network (1.44 Mbps, 562.5 ms) vs 4 s`,
+            ratio(median(m.slow), SLOW_FIRST_FRAME_AIMED_AT_MS), `${median(m.slow).toFixed(0)} ms from an empty cache`);
       }
     }, {deadlineMs: 600000, headers: ISOLATED});
   } finally {

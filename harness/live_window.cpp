@@ -3,20 +3,15 @@
 
 #include "platform/toolkit.h"
 #include "platform/wgl.h"
-#include "platform/x11/device_context.h"
 
 #include <GL/gl.h>
-#include <X11/Xutil.h>
 
 #include <chrono>
+#include <cstdint>
 #include <thread>
+#include <vector>
 
 namespace {
-
-bool Viewable(HDC dc) {
-  XWindowAttributes attributes;
-  return XGetWindowAttributes(dc->display, dc->window, &attributes) && attributes.map_state == IsViewable;
-}
 
 bool g_display_open = false;
 
@@ -46,7 +41,7 @@ LiveWindow::LiveWindow(const SampleDefinition& definition) {
   // Until the surface is mapped (a window manager may take a while), then a little
   // longer for the resize that follows.
   const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!Viewable(form_->Picture1.hDC()) && std::chrono::steady_clock::now() < give_up)
+  while (!form_->Picture1.OnScreen() && std::chrono::steady_clock::now() < give_up)
     PumpFor(std::chrono::milliseconds(10));
   PumpFor(std::chrono::milliseconds(300));
 }
@@ -69,17 +64,10 @@ void PresentFrame(Form1& form) {
 
 double LitShare(Form1& form) {
   glFinish();
-  const HDC dc = form.Picture1.hDC();
-  XSync(dc->display, False);
-  const int w = form.Picture1.ScaleWidth(), h = form.Picture1.ScaleHeight();
-  if (w <= 0 || h <= 0) return 0;
-  XImage* image = XGetImage(dc->display, dc->window, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
-                            AllPlanes, ZPixmap);
-  if (!image) return 0;
+  std::vector<std::uint32_t> pixels;
+  if (!form.Picture1.ReadShown(pixels) || pixels.empty()) return 0;
   long lit = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if ((XGetPixel(image, x, y) & 0xFFFFFF) != 0) ++lit;
-  XDestroyImage(image);
-  return static_cast<double>(lit) / (static_cast<double>(w) * h);
+  for (const std::uint32_t p : pixels)
+    if (p != 0) ++lit;
+  return static_cast<double>(lit) / static_cast<double>(pixels.size());
 }

@@ -1,6 +1,6 @@
 // Memory device contexts and device-independent bitmap sections, as the programs
 // call them: on Windows the system's (gdi32); elsewhere built on plain memory in
-// x11/mem_bitmap.cpp.
+// core/mem_bitmap.cpp.
 #pragma once
 
 #include "platform/handles.h"

@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-struct DeviceContext;  // platform/x11/device_context.h
-struct RenderContext;  // platform/x11/glx_context.cpp
-struct GdiObject;      // platform/x11/mem_bitmap.cpp
+struct DeviceContext;  // platform/core/device_context.h
+struct RenderContext;  // each side's pixel-format and context file
+struct GdiObject;      // platform/core/mem_bitmap.cpp
 
 using HDC = DeviceContext*;
 using HGLRC = RenderContext*;

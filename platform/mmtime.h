@@ -1,5 +1,5 @@
 // The multimedia millisecond clock: on Windows the system's (winmm); elsewhere
-// x11/posix_clock.cpp.
+// the side's clock, through core/clock.cpp.
 #pragma once
 
 #include "platform/handles.h"

@@ -1,6 +1,7 @@
 // The window toolkit the programs are written against: a top-level window with its
 // events, drawing surfaces, a timer, controls, a message box and the event pump.
-// Built on FLTK 1.3 in x11/ and on Win32 in win32/; no type of either appears here.
+// Kept by the platform core (core/) over one side: FLTK 1.3 in x11/, Win32 in win32/,
+// the page in web/, memory in null/; no type of any of them appears here.
 #pragma once
 
 #include "platform/dpi.h"
@@ -17,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -107,6 +109,12 @@ class DrawingSurface {
   int ScaleWidth() const;
   int ScaleHeight() const;
 
+  // For tools that watch a program from outside its frames (bench/, the recorder):
+  // whether the surface is on the screen, and the inner area's pixels as it shows
+  // them now, 0x00RRGGBB words, rows from the top. False where the side cannot tell.
+  bool OnScreen() const;
+  bool ReadShown(std::vector<std::uint32_t>& pixels) const;
+
   struct Impl;
 
  private:
@@ -132,10 +140,9 @@ class Timer {
   void Disarm();
 
  private:
-  // The system's own timer, per platform: Start is false when none could be had.
+  // The system's own timer, through the side: Start is false when none could be had.
   bool Start();
   void Stop();
-  static void Fire(void* self);
   int interval_ms_ = 0;
   bool enabled_ = false;
   bool armed_ = false;

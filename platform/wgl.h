@@ -1,6 +1,6 @@
 // Pixel formats and rendering contexts on a device context, as the programs call
-// them: on Windows the system's (gdi32, opengl32); elsewhere built on GLX 1.3 in
-// x11/glx_context.cpp.
+// them: on Windows the system's (gdi32, opengl32); elsewhere each side's own, on GLX
+// 1.3 (x11/glx_context.cpp), WebGL (web/web_context.cpp) or memory (null/null_context.cpp).
 #pragma once
 
 #include "platform/handles.h"
@@ -57,6 +57,12 @@ BOOL wglMakeCurrent(HDC dc, HGLRC context);
 BOOL wglDeleteContext(HGLRC context);
 // Presents the back buffer of a double-buffered surface.
 BOOL SwapBuffers(HDC dc);
+
+// For tests that read a frame before it is shown: called with the surface's device
+// context at the start of every SwapBuffers, null to stop. Ours (Windows presents by
+// itself).
+using PresentObserver = void (*)(HDC dc);
+void WglObservePresents(PresentObserver observer);
 
 #endif  // _WIN32
 

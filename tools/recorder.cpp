@@ -85,8 +85,8 @@ struct Capture {
 
 Capture TopLevelOf(HDC surface) {
   Capture c;
-  c.display = surface->display;
-  ::Window w = surface->window, root = 0, parent = 0, *children = nullptr;
+  c.display = surface->surface->display;
+  ::Window w = surface->surface->window, root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
   while (XQueryTree(c.display, w, &root, &parent, &children, &count)) {
     if (children) XFree(children);

@@ -12,14 +12,23 @@ const KP_KEY = 1, KP_CLOSE = 2, KP_RESIZE = 3, KP_TIMER = 4, KP_SCROLL = 5;
 const KP_LINE_LEFT = 0, KP_LINE_RIGHT = 1, KP_PAGE_LEFT = 2, KP_PAGE_RIGHT = 3, KP_LEFT = 4, KP_RIGHT = 5,
       KP_TRACK = 6, KP_POSITION = 7;
 const KP_REPEAT_DELAY_MS = 400, KP_REPEAT_MS = 60;  // a held arrow or trough repeats
-const KP_FONT = 'IPA Gothic Web';
-const KP_FACE_FILE = 'fonts/ipagp.ttf';  // the same face, as bytes for the picture's FreeType
+// The window's face (the site's subset of IPA P Gothic), then the browser's own.
+const KP_FACE_FAMILY = 'Kestova Gothic';
+const KP_FONT = `"${KP_FACE_FAMILY}", sans-serif`;
+// The keys the program takes, which would otherwise scroll the page.
+const KP_PAGE_KEYS = new Set(['ArrowLeft', 'ArrowRight', 'ArrowUp', 'ArrowDown', 'PageUp', 'PageDown', 'Home', 'End']);
+// The failure box's text, in English, for the line the page shows under the box.
+const KP_ENGLISH = {
+  'OpenGLの初期化に失敗しました。': 'OpenGL could not be initialised: this browser does not give the page WebGL, ' +
+      'or has it turned off. OK ends the program.',
+};
 
 class KestovaPage {
-  // host: the element the window goes in. onStatus(text): where the page says what
-  // became of the program.
-  constructor(host) {
+  // host: the element the window goes in; program: the program's name, for the title.
+  constructor(host, program = '') {
     this.host = host;
+    this.program = program;
+    this.scale = 1;  // the window's CSS scale, where the page is narrower than the window
     this.dpr = window.devicePixelRatio || 1;
     this.queue = [];
     this.waiter = null;  // resolves a waitEvent when an event arrives
@@ -64,6 +73,7 @@ class KestovaPage {
     close.type = 'button';
     close.title = 'Close';
     close.setAttribute('aria-label', 'Close');
+    close.tabIndex = -1;  // as on the desktop, the caption's button is no stop for Tab; Esc ends the program
     close.textContent = '\u00d7';
     close.addEventListener('click', () => this.post(KP_CLOSE));
     bar.append(title, close);
@@ -74,7 +84,7 @@ class KestovaPage {
     win.append(bar, client);
     win.style.visibility = 'hidden';  // until Show, as a window is before it is mapped
     this.host.append(win);
-    document.title = caption;
+    document.title = this.program ? `${this.program} \u2014 ${caption}` : caption;
     this.win = win;
     this.client = client;
     this.closeButton = close;
@@ -94,18 +104,41 @@ class KestovaPage {
     }
     this.onVisibility = () => this.post(KP_RESIZE);
     document.addEventListener('visibilitychange', this.onVisibility);
+    if (window.ResizeObserver) {
+      // The page's width and the window's own size decide the scale it is shown at.
+      this.fitObserver = new ResizeObserver(() => this.fit());
+      this.fitObserver.observe(win);
+      if (this.host.parentElement) this.fitObserver.observe(this.host.parentElement);
+    }
+  }
+
+  // Shows the window whole where the page is narrower than it: scaled by CSS, its
+  // shape and its own pixels as they are, with the host taking the scaled size.
+  fit() {
+    if (!this.win) return;
+    const room = this.host.parentElement ? this.host.parentElement.clientWidth : window.innerWidth;
+    const w = this.win.offsetWidth, h = this.win.offsetHeight;
+    const scale = w > 0 && room > 0 && room < w ? room / w : 1;
+    if (scale === this.scale && this.host.style.width) return;
+    this.scale = scale;
+    this.win.style.transform = scale < 1 ? `scale(${scale})` : '';
+    this.win.style.setProperty('--kv-scale', String(scale));
+    this.host.style.width = scale < 1 ? w * scale + 'px' : '';
+    this.host.style.height = scale < 1 ? h * scale + 'px' : '';
   }
 
   onKey(e) {
     this.post(KP_KEY, e.keyCode & 0xffff, (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0));
+    if (KP_PAGE_KEYS.has(e.key)) e.preventDefault();
     if (e.key === 'Tab') {
-      // The tab order stays inside the window, as in a desktop window.
-      e.preventDefault();
+      // Inside the window Tab goes as on the desktop, Picture1 first and then the bars
+      // in index order; past either end it leaves the window for the page, so the
+      // keyboard is never held here.
       const list = this.focusables;
-      if (list.length === 0) return;
       const at = list.indexOf(document.activeElement);
-      const n = list.length;
-      const next = at < 0 ? (e.shiftKey ? n - 1 : 0) : (e.shiftKey ? (at + n - 1) % n : (at + 1) % n);
+      const next = at + (e.shiftKey ? -1 : 1);
+      if (at < 0 || next < 0 || next >= list.length) return;
+      e.preventDefault();
       list[next].focus();
     }
   }
@@ -118,6 +151,8 @@ class KestovaPage {
   unload() {
     if (!this.win) return;
     if (this.resizeObserver) this.resizeObserver.disconnect();
+    if (this.fitObserver) this.fitObserver.disconnect();
+    this.host.style.width = this.host.style.height = '';
     document.removeEventListener('visibilitychange', this.onVisibility);
     for (const id of this.timers.values()) clearInterval(id);
     this.timers.clear();
@@ -125,9 +160,10 @@ class KestovaPage {
     this.win = null;
   }
 
+  // The laid-out size, which the window's scale does not change.
   clientSize() {
-    const r = this.client.getBoundingClientRect();
-    return [Math.round(r.width * this.dpr), Math.round(r.height * this.dpr)];
+    const style = getComputedStyle(this.client);
+    return [Math.round(parseFloat(style.width) * this.dpr), Math.round(parseFloat(style.height) * this.dpr)];
   }
 
   hidden() { return document.hidden ? 1 : 0; }
@@ -176,6 +212,7 @@ class KestovaPage {
 
   presented(clock, readAt) {
     this.frameTimes.push(performance.now());
+    if (this.frameTimes.length === 1 && this.onFirstFrame) this.onFirstFrame();
     this.frameClocks.push(clock);
     this.frameStarts.push(readAt);
     if (this.frameTimes.length > 4096) {
@@ -252,7 +289,8 @@ class KestovaPage {
     });
     thumb.addEventListener('pointermove', (e) => {
       if (!bar.drag) return;
-      const v = this.valueAt(bar, bar.drag.from + (e.clientX - bar.drag.start) * this.dpr);
+      // Screen pixels to device pixels, through the window's scale.
+      const v = this.valueAt(bar, bar.drag.from + (e.clientX - bar.drag.start) * this.dpr / this.scale);
       if (v !== bar.drag.last) {
         bar.drag.last = v;
         act(KP_TRACK, v);
@@ -265,6 +303,8 @@ class KestovaPage {
     };
     thumb.addEventListener('pointerup', endDrag);
     thumb.addEventListener('pointercancel', endDrag);
+    // A finger held on a bar is a held press, not the browser's menu or a selection.
+    el.addEventListener('contextmenu', (e) => e.preventDefault());
     el.addEventListener('keydown', (e) => {
       const keys = {ArrowLeft: KP_LINE_LEFT, ArrowUp: KP_LINE_LEFT, ArrowRight: KP_LINE_RIGHT,
                     ArrowDown: KP_LINE_RIGHT, PageUp: KP_PAGE_LEFT, PageDown: KP_PAGE_RIGHT, Home: KP_LEFT,
@@ -354,26 +394,13 @@ class KestovaPage {
     p.g.putImageData(new ImageData(new Uint8ClampedArray(rgba), w, h), x, y);
   }
 
-  // Fetches the face file for the picture's text (faceBytes), before the program
-  // starts. Without it the browser prints that text itself, a little differently.
-  async loadFace(url = KP_FACE_FILE) {
-    if (this.faceBytes) return;
-    try {
-      const response = await fetch(url);
-      if (!response.ok) throw new Error('HTTP ' + response.status);
-      this.faceBytes = new Uint8Array(await response.arrayBuffer());
-    } catch (error) {
-      console.warn('kestova: the face ' + url + ' could not be fetched (' + error.message +
-                   '); the picture\'s text is drawn by the browser instead');
-    }
-  }
-
   // Prints one line with its top-left corner at (x, y); returns the line's height.
-  // Only where loadFace failed: otherwise the program prints through FreeType.
+  // Only where the face did not load (faceBytes): otherwise the program prints
+  // through FreeType.
   printPicture(id, text, x, y, fontPixels, bold, color) {
     const p = this.controls[id];
     const g = p.g;
-    g.font = (bold ? 'bold ' : '') + fontPixels + 'px "' + KP_FONT + '"';
+    g.font = (bold ? 'bold ' : '') + fontPixels + 'px ' + KP_FONT;
     g.textBaseline = 'alphabetic';
     const m = g.measureText(text);
     const ascent = m.fontBoundingBoxAscent ?? Math.round(fontPixels * 0.88);
@@ -439,6 +466,7 @@ class KestovaPage {
 
   // A modal box in the page: the text, one OK button, the title. Resolves on OK.
   messageBox(text, title) {
+    if (this.onMessageBox) this.onMessageBox();
     return new Promise((resolve) => {
       const shade = document.createElement('div');
       shade.className = 'kv-modal';
@@ -466,6 +494,15 @@ class KestovaPage {
       box.setAttribute('aria-label', title);
       box.append(head, body, ok);
       shade.append(box);
+      // In the page only: the box says it in Japanese, as on the desktop; a line of
+      // its own under it says it in English.
+      if (KP_ENGLISH[text]) {
+        const english = document.createElement('p');
+        english.className = 'kv-box-en';
+        english.lang = 'en';
+        english.textContent = KP_ENGLISH[text];
+        shade.append(english);
+      }
       document.body.append(shade);
       ok.focus();
     });

@@ -138,6 +138,7 @@ BOOL wglDeleteContext(HGLRC context) {
 // turn, which the event pump does before every frame.
 BOOL SwapBuffers(HDC dc) {
   if (Find(dc) == nullptr) return 0;
+  platform::NotePresent(dc);
   if (g_current != nullptr) webgl::Flush();
   platform::NotePresented();
   return 1;

@@ -1,7 +1,6 @@
 // The scroll bar and the label in the page. The page draws the bar and turns what
 // the user does into the desktop bar's actions (a step, a page, an end, a drag); the
 // value, its limits and the events are ScrollState's, as in the Win32 bar.
-#include "platform/scroll_state.h"
 #include "platform/web/web_internal.h"
 
 #include <emscripten.h>
@@ -21,69 +20,42 @@ EM_JS(void, kp_set_label, (int id, const char* text), { Module.kp.setLabel(id, U
 
 namespace platform {
 
-namespace {
-constexpr int LABEL_FONT_PIXELS_AT_96_DPI = 12;  // 9 pt
-}  // namespace
-
-struct ScrollBar::Impl {
-  ScrollBar* owner = nullptr;
+struct SideBar {
+  ScrollBar::Impl* core = nullptr;
   int id = -1;
-  ScrollState state;
+};
 
-  void Show() const { kp_set_scroll_bar(id, state.Min(), state.Max(), state.Value()); }
+struct SideLabel {
+  int id = -1;
+};
 
-  // The page numbers its actions as ScrollState does (web_internal.h).
-  void OnAction(int action, int position) {
+// The page numbers its actions as ScrollState does (web_internal.h).
+SideBar* MakeScrollBar(SideWindow* /*window*/, ScrollBar::Impl& core, const PixelRect& r) {
+  auto* bar = new SideBar{&core, kp_add_scroll_bar(r.x, r.y, r.w, r.h)};
+  RegisterScrollBar(bar->id, [bar](int action, int position) {
     if (action < SCROLL_LINE_LEFT || action > SCROLL_POSITION) return;
-    const ScrollState::Event event = state.Apply(static_cast<ScrollState::Action>(action), position);
-    Show();
-    Raise(*owner, event);
-  }
-};
-
-ScrollBar::ScrollBar(Window& /*parent*/, const TwipsRect& rect) : impl_(new Impl) {
-  impl_->owner = this;
-  const PixelRect r = ToPixels(rect);
-  impl_->id = kp_add_scroll_bar(r.x, r.y, r.w, r.h);
-  Impl* impl = impl_.get();
-  RegisterScrollBar(impl_->id, [impl](int action, int position) { impl->OnAction(action, position); });
-  impl_->Show();
+    bar->core->Act(static_cast<ScrollState::Action>(action), position);
+  });
+  return bar;
 }
 
-ScrollBar::~ScrollBar() { UnregisterScrollBar(impl_->id); }
-
-void ScrollBar::SetRange(int min, int max) {
-  impl_->state.SetRange(min, max);
-  impl_->Show();
+void FreeScrollBar(SideBar* bar) {
+  UnregisterScrollBar(bar->id);
+  delete bar;
 }
 
-void ScrollBar::SetSmallChange(int step) { impl_->state.SetSmallChange(step); }
-void ScrollBar::SetLargeChange(int step) { impl_->state.SetLargeChange(step); }
-int ScrollBar::Value() const { return impl_->state.Value(); }
-
-void ScrollBar::SetValue(int value) {
-  impl_->state.SetValue(value);
-  impl_->Show();
+void ShowScrollBar(SideBar* bar, const ScrollState& state) {
+  kp_set_scroll_bar(bar->id, state.Min(), state.Max(), state.Value());
 }
 
-struct Label::Impl {
-  int id = -1;
-  std::string caption;
-};
+// The core keeps the steps; the bar is shown from its value alone.
+void SetScrollSteps(SideBar* /*bar*/, int /*small_change*/, int /*large_change*/) {}
 
-Label::Label(Window& /*parent*/, const TwipsRect& rect, const std::string& text) : impl_(new Impl) {
-  const PixelRect r = ToPixels(rect);
-  impl_->caption = text;
-  impl_->id = kp_add_label(r.x, r.y, r.w, r.h, ScaledPixels(LABEL_FONT_PIXELS_AT_96_DPI), text.c_str());
+SideLabel* MakeLabel(SideWindow* /*window*/, const PixelRect& r, int font_pixels) {
+  return new SideLabel{kp_add_label(r.x, r.y, r.w, r.h, font_pixels, "")};
 }
 
-Label::~Label() = default;
-
-void Label::SetCaption(const std::string& utf8) {
-  impl_->caption = utf8;
-  kp_set_label(impl_->id, utf8.c_str());
-}
-
-std::string Label::Caption() const { return impl_->caption; }
+void FreeLabel(SideLabel* label) { delete label; }
+void SetLabelText(SideLabel* label, const std::string& utf8) { kp_set_label(label->id, utf8.c_str()); }
 
 }  // namespace platform

@@ -5,8 +5,8 @@
 // and run the handlers when the event pump reads the queue.
 #pragma once
 
-#include "platform/scroll_state.h"
-#include "platform/toolkit.h"
+#include "platform/core/core.h"
+#include "platform/core/side_parts.h"
 
 #include <functional>
 #include <string>

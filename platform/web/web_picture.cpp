@@ -2,9 +2,9 @@
 // is its persistent image, so what BitBlt reads back is what was put there. Text is
 // printed by FreeType in the face the site ships (fonts/ipagp.ttf), as on the desktop;
 // where the page could not fetch it, the browser prints it in the same web font.
-#include "platform/text_raster.h"
+#include "platform/core/device_context.h"
+#include "platform/core/text_raster.h"
 #include "platform/web/web_internal.h"
-#include "platform/x11/device_context.h"
 
 #include <emscripten.h>
 
@@ -41,8 +41,6 @@ namespace platform {
 
 namespace {
 
-constexpr double POINTS_PER_INCH = 72.0;
-constexpr double PIXELS_PER_INCH = 96.0;  // the picture is its own pixels at any page scale
 constexpr const char* WEB_FACE = "IPAPGothic";
 
 std::uint32_t Le32(const unsigned char* p) {
@@ -100,18 +98,15 @@ TextFace* SiteFace() {
 
 }  // namespace
 
-struct PictureHolder::Impl {
+struct SidePicture {
+  PictureHolder::Impl* core = nullptr;
   int id = -1;
   DeviceContext dc;
-  int inner_w = 0, inner_h = 0;
   std::string family;
-  int font_px = 0;
   bool bold = false;
-  DWORD fore_color = 0;
-  float current_x = 0, current_y = 0;
 
   bool ReadImage(int x, int y, int w, int h, DWORD* out) const {
-    if (x < 0 || y < 0 || w < 0 || h < 0 || x > inner_w - w || y > inner_h - h) return false;
+    if (x < 0 || y < 0 || w < 0 || h < 0 || x > core->inner_w - w || y > core->inner_h - h) return false;
     if (w == 0 || h == 0) return true;
     std::vector<unsigned char> rgba(static_cast<std::size_t>(w) * h * 4);
     if (kp_read_picture(id, x, y, w, h, rgba.data()) == 0) return false;
@@ -132,70 +127,54 @@ struct PictureHolder::Impl {
   }
 };
 
-PictureHolder::PictureHolder(Window& /*parent*/, const TwipsRect& rect) : impl_(new Impl) {
-  const PixelRect r = ToPixels(rect);
-  const int edge = SunkenEdge();
-  impl_->inner_w = std::max(0, r.w - 2 * edge);
-  impl_->inner_h = std::max(0, r.h - 2 * edge);
-  impl_->id = kp_add_picture(r.x, r.y, r.w, r.h, edge);
-  const Impl* impl = impl_.get();
-  impl_->dc.read_image = [impl](int x, int y, int w, int h, DWORD* out) {
-    return impl->ReadImage(x, y, w, h, out);
+SidePicture* MakePicture(SideWindow* /*window*/, PictureHolder::Impl& core, const PixelRect& r) {
+  auto* picture = new SidePicture;
+  picture->core = &core;
+  core.edge = SunkenEdge();
+  core.inner_w = std::max(0, r.w - 2 * core.edge);
+  core.inner_h = std::max(0, r.h - 2 * core.edge);
+  picture->id = kp_add_picture(r.x, r.y, r.w, r.h, core.edge);
+  picture->dc.read_image = [picture](int x, int y, int w, int h, DWORD* out) {
+    return picture->ReadImage(x, y, w, h, out);
   };
+  return picture;
 }
 
-PictureHolder::~PictureHolder() = default;
+void FreePicture(SidePicture* picture) { delete picture; }
 
-bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
+bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width, int* height) {
   int w = 0, h = 0;
   std::vector<unsigned char> rgba;
   if (!DecodeBmp(file, size, w, h, rgba)) return false;
-  impl_->inner_w = w;
-  impl_->inner_h = h;
-  kp_fit_picture(impl_->id, w, h);
-  kp_put_picture(impl_->id, rgba.data(), 0, 0, w, h);
+  kp_fit_picture(picture->id, w, h);
+  kp_put_picture(picture->id, rgba.data(), 0, 0, w, h);
+  *width = w;
+  *height = h;
   return true;
 }
 
 // Every face is drawn in the one the site ships: the machine's own fonts differ
 // from visitor to visitor, and the texture must not.
-void PictureHolder::SetFont(const std::string& /*face*/, float points, bool bold) {
-  impl_->family = WEB_FACE;
-  impl_->bold = bold;
-  impl_->font_px = static_cast<int>(std::lround(points * PIXELS_PER_INCH / POINTS_PER_INCH));
+void SetPictureFont(SidePicture* picture, const std::string& /*face*/, int /*pixels*/, bool bold) {
+  picture->family = WEB_FACE;
+  picture->bold = bold;
 }
 
-std::string PictureHolder::FontFamily() const { return impl_->family; }
-int PictureHolder::FontPixels() const { return impl_->font_px; }
-void PictureHolder::SetForeColor(DWORD color) { impl_->fore_color = color & 0xFFFFFF; }
-DWORD PictureHolder::ForeColor() const { return impl_->fore_color; }
-float PictureHolder::CurrentX() const { return impl_->current_x; }
-float PictureHolder::CurrentY() const { return impl_->current_y; }
-void PictureHolder::SetCurrentX(float x) { impl_->current_x = x; }
-void PictureHolder::SetCurrentY(float y) { impl_->current_y = y; }
+std::string PictureFamily(SidePicture* picture) { return picture->family; }
 
-void PictureHolder::Print(const std::string& utf8) {
+int PrintPicture(SidePicture* picture, const PictureText& t) {
   constexpr int DEFAULT_FONT_PIXELS = 14;
-  const int px = impl_->font_px > 0 ? impl_->font_px : DEFAULT_FONT_PIXELS;
+  const int px = t.pixels > 0 ? t.pixels : DEFAULT_FONT_PIXELS;
+  const int x = static_cast<int>(std::lround(t.x)), y = static_cast<int>(std::lround(t.y));
   // The face has no bold of its own: bold is the regular thickened, as on the desktop.
-  if (TextFace* face = SiteFace(); face != nullptr && face->SetSize(px, impl_->bold)) {
-    PrintAtCurrent(*face, utf8, impl_->current_x, impl_->current_y, impl_->fore_color, impl_->inner_w,
-                   impl_->inner_h, impl_->dc.read_image,
-                   [&](int x, int y, int w, int h, const DWORD* in) { impl_->WriteImage(x, y, w, h, in); });
-    return;
+  if (TextFace* face = SiteFace(); face != nullptr && face->SetSize(px, t.bold)) {
+    return PrintLine(
+        *face, t.utf8, x, y, t.color, picture->core->inner_w, picture->core->inner_h, picture->dc.read_image,
+        [&](int px_, int py, int w, int h, const DWORD* in) { picture->WriteImage(px_, py, w, h, in); });
   }
-  const int line = kp_print_picture(impl_->id, utf8.c_str(), static_cast<int>(std::lround(impl_->current_x)),
-                                    static_cast<int>(std::lround(impl_->current_y)),
-                                    impl_->font_px > 0 ? impl_->font_px : DEFAULT_FONT_PIXELS, impl_->bold ? 1 : 0,
-                                    static_cast<int>(impl_->fore_color));
-  impl_->current_x = 0;
-  impl_->current_y += static_cast<float>(line);
+  return kp_print_picture(picture->id, t.utf8.c_str(), x, y, px, t.bold ? 1 : 0, static_cast<int>(t.color));
 }
 
-HDC PictureHolder::hDC() const { return &impl_->dc; }
-int PictureHolder::Width() const { return impl_->inner_w + 2 * SunkenEdge(); }
-int PictureHolder::Height() const { return impl_->inner_h + 2 * SunkenEdge(); }
-float PictureHolder::ScaleWidth() const { return static_cast<float>(impl_->inner_w); }
-float PictureHolder::ScaleHeight() const { return static_cast<float>(impl_->inner_h); }
+HDC PictureDc(SidePicture* picture) { return &picture->dc; }
 
 }  // namespace platform

@@ -1,11 +1,19 @@
-// The window, the drawing surface, the timer, the event pump and the message box in
-// a browser tab. The page keeps the DOM and queues what the user does; the pump
-// gives the browser its turn (the program's stack is kept by ASYNCIFY meanwhile)
-// and then runs the handlers of every queued event, as a desktop pump does.
-#include "platform/mmtime.h"
+// The browser side: the platform core's table of system calls in a browser tab. The
+// page (page.js) keeps the DOM and queues what the user does; the pump gives the
+// browser its turn (the program's stack is kept by ASYNCIFY meanwhile) and then runs
+// the handlers of every queued event, as a desktop pump does.
+//
+// It implements: the display (its dpi from the page's pixel ratio), one window per
+// page with its caption, drawing surfaces as canvases (WebGL behind them in
+// web_context.cpp and gl_fixed.cpp), the page's timers, a pump that yields to the
+// browser between frames, the message box, and (in web_controls.cpp and
+// web_picture.cpp) scroll bars, labels and the picture holder.
+// It lacks: more than one window; a maximised state (a page cannot be maximised;
+// a hidden page is the minimised window); window icons.
+#include "platform/core/core.h"
+#include "platform/core/device_context.h"
 #include "platform/web/web_context.h"
 #include "platform/web/web_internal.h"
-#include "platform/x11/device_context.h"
 
 #include <emscripten.h>
 
@@ -57,30 +65,20 @@ EM_JS(double, kp_now, (), { return performance.now(); });
 
 // --- the clock ----------------------------------------------------------------------
 
+namespace platform {
 namespace {
+
 DWORD g_last_reading = 0;      // the clock's last reading: the loop's, just before a frame
 double g_last_reading_at = 0;  // performance.now() at that reading, to the page's finer clock
-}  // namespace
 
 // performance.now() in whole milliseconds, truncated to 32 bits as the frame loop
 // expects: it counts from the page's start, not the machine's.
-DWORD timeGetTime() {
+DWORD Clock() {
   g_last_reading_at = kp_now();
   g_last_reading = static_cast<DWORD>(static_cast<std::uint64_t>(std::floor(g_last_reading_at)));
   return g_last_reading;
 }
 
-namespace platform {
-
-PixelRect ToPixels(const TwipsRect& t) {
-  return {TwipsToPixels(t.Left), TwipsToPixels(t.Top), TwipsToPixels(t.Width), TwipsToPixels(t.Height)};
-}
-
-int SunkenEdge() { return ScaledPixels(2); }
-
-namespace {
-
-constexpr int NO_WINDOW_WAIT_MS = 100;
 // The hosts draw a frame every 18 ms. A pump called sooner than that after the last
 // frame began sleeps until just before then instead of spinning: the loop still
 // reads the clock itself, so frames stay at least 18 ms apart.
@@ -95,11 +93,6 @@ std::map<int, std::function<void(int, int)>>& ScrollBars() {
   return bars;
 }
 
-std::map<HDC, int>& Canvases() {
-  static std::map<HDC, int> canvases;
-  return canvases;
-}
-
 std::map<int, Timer*>& Timers() {
   static std::map<int, Timer*> timers;
   return timers;
@@ -107,10 +100,7 @@ std::map<int, Timer*>& Timers() {
 
 }  // namespace
 
-int CanvasOf(HDC dc) {
-  const auto found = Canvases().find(dc);
-  return found == Canvases().end() ? -1 : found->second;
-}
+int SunkenEdge() { return ScaledPixels(SURFACE_EDGE_AT_96_DPI); }
 
 void RegisterScrollBar(int id, std::function<void(int, int)> handler) { ScrollBars()[id] = std::move(handler); }
 void UnregisterScrollBar(int id) { ScrollBars().erase(id); }
@@ -122,161 +112,90 @@ void NotePresented() {
   kp_presented(static_cast<double>(g_last_reading), g_last_reading_at);
 }
 
-// --- the drawing surface -------------------------------------------------------------
+// --- the window and its drawing surfaces ----------------------------------------------
 
-struct DrawingSurface::Impl {
-  int id = -1;
+struct SideWindow {
+  Window::Impl* core = nullptr;
+};
+
+struct SideSurface {
   DeviceContext dc;
-  int x = 0, y = 0, width = 0, height = 0;  // outer size
-  int Inner(int outer) const { return std::max(0, outer - 2 * SunkenEdge()); }
+  int id = -1;  // the page's canvas
+  SideSurface() { dc.surface = this; }
 };
 
-// --- the top-level window -----------------------------------------------------------
-
-struct Window::Impl {
-  Window* owner = nullptr;
-  BorderStyle border = BorderStyle::Sizable;
-  WindowEvents events;
-  std::vector<Timer*> timers;
-  bool loaded = false, shown = false, unloaded = false;
-  int last_w = -1, last_h = -1;
-  bool last_hidden = false;
-
-  void RaiseResizeIfChanged() {
-    if (!shown || unloaded) return;
-    const int w = kp_client_width(), h = kp_client_height();
-    const bool hidden = kp_hidden() != 0;
-    if (w == last_w && h == last_h && hidden == last_hidden) return;
-    last_w = w;
-    last_h = h;
-    last_hidden = hidden;
-    if (events.Resize) events.Resize();
-  }
-};
+int CanvasOf(HDC dc) { return dc != nullptr && dc->surface != nullptr ? dc->surface->id : -1; }
 
 namespace {
-std::vector<Window::Impl*> g_windows;
-Window::Impl* g_current = nullptr;  // the one window a page holds
-}  // namespace
 
-DrawingSurface::DrawingSurface(Window& /*parent*/, const TwipsRect& rect) : impl_(new Impl) {
-  const PixelRect r = ToPixels(rect);
-  impl_->x = r.x;
-  impl_->y = r.y;
-  impl_->width = r.w;
-  impl_->height = r.h;
-  impl_->id = kp_add_surface(r.x, r.y, r.w, r.h, SunkenEdge());
-  Canvases()[&impl_->dc] = impl_->id;
-}
+SideWindow* g_current = nullptr;  // the one window a page holds
 
-DrawingSurface::~DrawingSurface() { Canvases().erase(&impl_->dc); }
-
-HDC DrawingSurface::hDC() const { return &impl_->dc; }
-int DrawingSurface::Width() const { return impl_->width; }
-int DrawingSurface::Height() const { return impl_->height; }
-int DrawingSurface::ScaleWidth() const { return impl_->Inner(impl_->width); }
-int DrawingSurface::ScaleHeight() const { return impl_->Inner(impl_->height); }
-void DrawingSurface::SetWidth(int pixels) {
-  impl_->width = std::max(0, pixels);
-  kp_set_surface(impl_->id, impl_->x, impl_->y, impl_->width, impl_->height);
-}
-void DrawingSurface::SetHeight(int pixels) {
-  impl_->height = std::max(0, pixels);
-  kp_set_surface(impl_->id, impl_->x, impl_->y, impl_->width, impl_->height);
-}
-
-Window::Window(const char* caption, const TwipsRect& client, BorderStyle border) : impl_(new Impl) {
-  impl_->owner = this;
-  impl_->border = border;
-  const PixelRect r = ToPixels(client);
+SideWindow* MakeWindow(Window::Impl& core, const char* caption, const PixelRect& r, BorderStyle border) {
   kp_create_window(caption, r.w, r.h, border == BorderStyle::Sizable ? 1 : 0);
-  g_windows.push_back(impl_.get());
-  g_current = impl_.get();
+  g_current = new SideWindow{&core};
+  return g_current;
 }
 
-Window::~Window() {
-  if (g_current == impl_.get()) g_current = nullptr;
-  g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), impl_.get()), g_windows.end());
-  for (Timer* timer : impl_->timers) timer->Disarm();
-  if (!impl_->unloaded) kp_unload();
+void FreeWindow(SideWindow* window) {
+  if (!window->core->unloaded) kp_unload();
+  if (g_current == window) g_current = nullptr;
+  delete window;
 }
 
-void Window::SetEvents(WindowEvents events) { impl_->events = std::move(events); }
+void LoadWindow(SideWindow* /*window*/) {}
+void ShowWindow(SideWindow* /*window*/) { kp_show(); }
+void HideWindow(SideWindow* /*window*/) { kp_unload(); }
 
-void Window::Load() {
-  impl_->loaded = true;
-  if (impl_->events.Load) impl_->events.Load();
-  if (!impl_->unloaded) {
-    for (Timer* timer : impl_->timers) timer->Arm();
-  }
+void ClientSize(SideWindow* window, int* w, int* h) {
+  const bool gone = window->core->unloaded;
+  *w = gone ? 0 : kp_client_width();
+  *h = gone ? 0 : kp_client_height();
 }
-
-void Window::Show() {
-  if (impl_->unloaded) return;
-  impl_->shown = true;
-  kp_show();
-  impl_->RaiseResizeIfChanged();  // the first show counts as a resize
-}
-
-void Window::Unload() {
-  if (impl_->unloaded) return;
-  std::int16_t cancel = 0;
-  if (impl_->events.Unload) impl_->events.Unload(cancel);
-  if (cancel != 0) return;
-  impl_->unloaded = true;
-  for (Timer* timer : impl_->timers) timer->Disarm();
-  kp_unload();
-}
-
-bool Window::Unloaded() const { return impl_->unloaded; }
-int Window::ClientWidth() const { return impl_->unloaded ? 0 : kp_client_width(); }
-int Window::ClientHeight() const { return impl_->unloaded ? 0 : kp_client_height(); }
 
 // A hidden page is the minimised window; a page cannot be maximised.
-WindowState Window::State() const {
-  return !impl_->unloaded && kp_hidden() != 0 ? WindowState::Minimized : WindowState::Normal;
+WindowState State(SideWindow* window) {
+  return !window->core->unloaded && kp_hidden() != 0 ? WindowState::Minimized : WindowState::Normal;
 }
 
-// --- timer ----------------------------------------------------------------------------
+SideSurface* MakeSurface(SideWindow* /*window*/, const PixelRect& r, int edge) {
+  auto* surface = new SideSurface;
+  surface->id = kp_add_surface(r.x, r.y, r.w, r.h, edge);
+  return surface;
+}
 
-Timer::Timer(Window& parent) { parent.impl().timers.push_back(this); }
+void FreeSurface(SideSurface* surface) { delete surface; }
+void PlaceSurface(SideSurface* surface, const PixelRect& r) { kp_set_surface(surface->id, r.x, r.y, r.w, r.h); }
+HDC SurfaceDc(SideSurface* surface) { return &surface->dc; }
 
-bool Timer::Start() {
-  const int id = kp_start_timer(std::max(1, interval_ms_));
-  Timers()[id] = this;
+// --- timers ---------------------------------------------------------------------------
+
+bool StartTimer(Timer* timer, int ms) {
+  Timers()[kp_start_timer(std::max(1, ms))] = timer;
   return true;
 }
 
-void Timer::Stop() {
+void StopTimer(Timer* timer) {
   for (auto it = Timers().begin(); it != Timers().end(); ++it) {
-    if (it->second != this) continue;
+    if (it->second != timer) continue;
     kp_stop_timer(it->first);
     Timers().erase(it);
     return;
   }
 }
 
-void Timer::Fire(void* self) {
-  auto* timer = static_cast<Timer*>(self);
-  if (timer->OnTick) timer->OnTick();
-}
-
 // --- display, pump, message box ------------------------------------------------------
 
-namespace {
-
 void Dispatch(int kind, const int (&arg)[3]) {
-  Window::Impl* w = g_current;
+  Window::Impl* w = g_current != nullptr ? g_current->core : nullptr;
   switch (kind) {
     case EVENT_KEY:
-      if (w && w->loaded && !w->unloaded && w->events.KeyDown)
-        w->events.KeyDown(static_cast<std::int16_t>(arg[0]), static_cast<std::int16_t>(arg[1]));
+      if (w) w->Key(static_cast<std::int16_t>(arg[0]), static_cast<std::int16_t>(arg[1]));
       break;
     case EVENT_CLOSE:
       if (w) w->owner->Unload();
       break;
     case EVENT_RESIZE:
-      if (w) w->RaiseResizeIfChanged();
+      if (w) w->SizeOrStateMayHaveChanged();
       break;
     case EVENT_TIMER: {
       const auto found = Timers().find(arg[0]);
@@ -297,47 +216,72 @@ void RunQueued() {
   for (int kind = kp_next_event(arg); kind != 0; kind = kp_next_event(arg)) Dispatch(kind, arg);
 }
 
-}  // namespace
-
-bool OpenDisplay(const char* program) {
-  g_program = program ? program : "";
+bool OpenPage(const char* program) {
+  g_program = program;
   // Device pixels: a CSS pixel at 96 dpi, times the page's pixel ratio.
   SetDisplayDpi(static_cast<int>(std::lround(DEFAULT_DPI * kp_device_pixel_ratio())));
   return true;
 }
 
-void ReportStartFailure(const char* cause) {
+void ReportOnConsole(const char* program, const char* cause) {
   char line[256];
-  std::snprintf(line, sizeof line, "%s: OpenGL could not start: %s", g_program.c_str(),
-                cause && *cause ? cause : "no reason was given");
+  std::snprintf(line, sizeof line, "%s: OpenGL could not start: %s", program, cause);
   // The page's standard error is its console; under node, the process's.
   kp_console_error(line);
 }
 
-void NoteGlCheckOn() {
-  const std::string line = g_program + ": the GL check is on: each new GL error is printed here once";
-  kp_console_info(line.c_str());
-}
-
-void PumpEvents() {
+void Poll() {
   const double wait = g_frame_began + PACE_MS - kp_now();
   kp_yield_turn(wait >= 1 ? static_cast<int>(wait) : 0);
   RunQueued();
   g_pump_returned = kp_now();
 }
 
-void RunUntilNoWindow() {
-  auto any_shown = [] {
-    for (const Window::Impl* w : g_windows)
-      if (w->shown && !w->unloaded) return true;
-    return false;
-  };
-  while (any_shown()) {
-    kp_wait_event(NO_WINDOW_WAIT_MS);
-    RunQueued();
-  }
+void Wait(int ms) {
+  kp_wait_event(ms);
+  RunQueued();
 }
 
-void MessageBox(const std::string& text, const std::string& title) { kp_message_box(text.c_str(), title.c_str()); }
+void ShowMessageBox(SideWindow* /*owner*/, const std::string& text, const std::string& title) {
+  kp_message_box(text.c_str(), title.c_str());
+}
+
+constexpr Side WEB_SIDE = {
+    .name = "web",
+    .OpenDisplay = OpenPage,
+    .ReportStartFailure = ReportOnConsole,
+    .Clock = Clock,
+    .Poll = Poll,
+    .Wait = Wait,
+    .MessageBox = ShowMessageBox,
+    .MakeWindow = MakeWindow,
+    .FreeWindow = FreeWindow,
+    .LoadWindow = LoadWindow,
+    .ShowWindow = ShowWindow,
+    .Shown = nullptr,
+    .HideWindow = HideWindow,
+    .ClientSize = ClientSize,
+    .State = State,
+    .MakeSurface = MakeSurface,
+    .FreeSurface = FreeSurface,
+    .PlaceSurface = PlaceSurface,
+    .SurfaceDc = SurfaceDc,
+    .SurfaceInner = nullptr,
+    .SurfaceOnScreen = nullptr,
+    .ReadSurface = nullptr,
+    .StartTimer = StartTimer,
+    .StopTimer = StopTimer,
+    .controls = nullptr,
+    .pictures = nullptr,
+};
+
+}  // namespace
+
+const Side& SystemSide() { return WEB_SIDE; }
+
+void NoteGlCheckOn() {
+  const std::string line = g_program + ": the GL check is on: each new GL error is printed here once";
+  kp_console_info(line.c_str());
+}
 
 }  // namespace platform

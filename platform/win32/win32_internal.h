@@ -4,16 +4,17 @@
 // form's window procedure hands their notifications back to them.
 #pragma once
 
-#include "platform/toolkit.h"
+#include "platform/core/core.h"
+#include "platform/core/side_parts.h"
 
 #include <string>
 
 namespace platform {
 
 // The form's window; controls are made as its children.
-HWND FormHandle(Window& window);
+HWND FormHandle(SideWindow* window);
 // Adds a focusable child to the end of the window's tab order.
-void AddTabStop(Window& window, HWND child);
+void AddTabStop(SideWindow* window, HWND child);
 
 std::wstring Widen(const std::string& utf8);
 std::string Narrow(const std::wstring& utf16);

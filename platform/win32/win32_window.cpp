@@ -1,5 +1,14 @@
-// The top-level window, drawing surfaces, timer, message box and event pump over
-// Win32.
+// The Windows side: the platform core's table of system calls over Win32. The system
+// keeps what it does itself: its window classes and controls (the scroll bar control,
+// the static label, a child window with the sunken client edge and CS_OWNDC for each
+// drawing surface), WGL and GDI behind the programs' own calls, and winmm's clock.
+//
+// It implements: the display (the system's dpi, or KESTOVA_DPI), the form with its
+// key preview, tab order and focus, drawing surfaces, thread timers, a polling pump
+// over PeekMessageW, the failure box (win32_message_box.cpp), and (in
+// win32_controls.cpp and win32_picture.cpp) scroll bars, labels and the picture holder.
+// It lacks: a clock and presents of its own (the system's timeGetTime and
+// SwapBuffers, which WglObservePresents does not see); reading what a surface shows.
 #include "platform/win32/win32_internal.h"
 
 #include <algorithm>
@@ -11,11 +20,6 @@
 #include <vector>
 
 namespace platform {
-
-PixelRect ToPixels(const TwipsRect& t) {
-  return {TwipsToPixels(t.Left), TwipsToPixels(t.Top), TwipsToPixels(t.Width), TwipsToPixels(t.Height)};
-}
-
 namespace {
 
 constexpr wchar_t FORM_CLASS[] = L"KestovaForm";
@@ -74,34 +78,17 @@ void RegisterWindowClass(const wchar_t* name, WNDPROC procedure, UINT style, HBR
 
 // --- the top-level window ---------------------------------------------------------
 
-struct Window::Impl {
-  Window* owner = nullptr;
+struct SideSurface {
   HWND hwnd = nullptr;
-  BorderStyle border = BorderStyle::Sizable;
-  WindowEvents events;
-  std::vector<DrawingSurface::Impl*> surfaces;
-  std::vector<Timer*> timers;
+  HDC dc = nullptr;  // the class's own: valid as long as the window
+};
+
+struct SideWindow {
+  Window::Impl* core = nullptr;
+  HWND hwnd = nullptr;
+  std::vector<SideSurface*> surfaces;
   std::vector<HWND> tab_stops;
   HWND saved_focus = nullptr;  // the child that had the focus when the form last lost it
-  bool loaded = false;
-  bool shown = false;
-  bool unloaded = false;
-  // What the last Resize was raised for, so that a message that changes neither
-  // size nor minimised state raises none.
-  int last_w = -1, last_h = -1;
-  bool last_minimised = false;
-
-  void RaiseResizeIfChanged() {
-    if (!shown || unloaded) return;
-    RECT r{};
-    GetClientRect(hwnd, &r);
-    const bool minimised = IsIconic(hwnd) != 0;
-    if (r.right == last_w && r.bottom == last_h && minimised == last_minimised) return;
-    last_w = r.right;
-    last_h = r.bottom;
-    last_minimised = minimised;
-    if (events.Resize) events.Resize();
-  }
 
   // Tab and Shift+Tab walk the tab stops in the order they were made.
   void MoveFocus(bool backwards) {
@@ -122,23 +109,20 @@ struct Window::Impl {
 
 namespace {
 
-std::vector<Window::Impl*> g_windows;
-Window::Impl* g_preview = nullptr;  // the one window whose keys are previewed
-
-Window::Impl* FormOf(HWND hwnd) { return reinterpret_cast<Window::Impl*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
+SideWindow* FormOf(HWND hwnd) { return reinterpret_cast<SideWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)); }
 
 LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
   if (message == WM_NCCREATE) {
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lparam);
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
   }
-  Window::Impl* form = FormOf(hwnd);
+  SideWindow* form = FormOf(hwnd);
   switch (message) {
     case WM_CLOSE:
-      if (form) form->owner->Unload();
+      if (form) form->core->owner->Unload();
       return 0;
     case WM_SIZE:
-      if (form) form->RaiseResizeIfChanged();
+      if (form) form->core->SizeOrStateMayHaveChanged();
       return 0;
     case WM_ACTIVATE:
       // The focus goes back to the child that had it, as in a dialog box.
@@ -182,152 +166,90 @@ LRESULT CALLBACK SurfaceProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
 // the key is taken: Esc, Tab, or any key after which the window is gone.
 bool PreviewKey(const MSG& m) {
   if (m.message != WM_KEYDOWN && m.message != WM_SYSKEYDOWN) return false;
-  Window::Impl* form = g_preview;
-  if (!form || form->unloaded || GetAncestor(m.hwnd, GA_ROOT) != form->hwnd) return false;
+  Window::Impl* form = KeyWindow();
+  if (!form || form->unloaded || GetAncestor(m.hwnd, GA_ROOT) != form->side->hwnd) return false;
   const auto key = static_cast<std::int16_t>(m.wParam);
-  if (form->events.KeyDown) form->events.KeyDown(key, ModifierMask());
-  if (form->unloaded || key == VK_ESCAPE) return true;
+  if (form->Key(key, ModifierMask())) return true;
   if (key == VK_TAB) {
-    form->MoveFocus(GetKeyState(VK_SHIFT) < 0);
+    form->side->MoveFocus(GetKeyState(VK_SHIFT) < 0);
     return true;
   }
   return false;
 }
 
-}  // namespace
-
-HWND FormHandle(Window& window) { return window.impl().hwnd; }
-
-void AddTabStop(Window& window, HWND child) { window.impl().tab_stops.push_back(child); }
-
-// --- the drawing surface ------------------------------------------------------------
-
-struct DrawingSurface::Impl {
-  HWND hwnd = nullptr;
-  HDC dc = nullptr;  // the class's own: valid as long as the window
-  int x = 0, y = 0;
-  int width = 0, height = 0;  // outer size
-
-  void Layout() { MoveWindow(hwnd, x, y, width, height, TRUE); }
-  int Inner(bool horizontal) const {
-    RECT r{};
-    GetClientRect(hwnd, &r);
-    return std::max(0, static_cast<int>(horizontal ? r.right : r.bottom));
-  }
-};
-
-DrawingSurface::DrawingSurface(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
-  const PixelRect r = ToPixels(rect);
-  impl_->x = r.x;
-  impl_->y = r.y;
-  impl_->width = r.w;
-  impl_->height = r.h;
-  // The system's sunken client edge: 2 pixels.
-  impl_->hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, SURFACE_CLASS, L"",
-                                WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, r.x, r.y,
-                                r.w, r.h, FormHandle(parent), nullptr, Instance(), nullptr);
-  impl_->dc = GetDC(impl_->hwnd);
-  parent.impl().surfaces.push_back(impl_.get());
-  AddTabStop(parent, impl_->hwnd);
-}
-
-DrawingSurface::~DrawingSurface() = default;
-
-HDC DrawingSurface::hDC() const { return impl_->dc; }
-int DrawingSurface::Width() const { return impl_->width; }
-int DrawingSurface::Height() const { return impl_->height; }
-int DrawingSurface::ScaleWidth() const { return impl_->Inner(true); }
-int DrawingSurface::ScaleHeight() const { return impl_->Inner(false); }
-void DrawingSurface::SetWidth(int pixels) {
-  impl_->width = std::max(0, pixels);
-  impl_->Layout();
-}
-void DrawingSurface::SetHeight(int pixels) {
-  impl_->height = std::max(0, pixels);
-  impl_->Layout();
-}
-
-// --- the window's life --------------------------------------------------------------
-
-Window::Window(const char* caption, const TwipsRect& client, BorderStyle border) : impl_(new Impl) {
+SideWindow* MakeForm(Window::Impl& core, const char* caption, const PixelRect& r, BorderStyle border) {
   RegisterClasses();
-  impl_->owner = this;
-  impl_->border = border;
+  auto* window = new SideWindow;
+  window->core = &core;
   const DWORD style = border == BorderStyle::FixedSingle
                           ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN
                           : WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-  const PixelRect r = ToPixels(client);
   RECT outer = {0, 0, r.w, r.h};
   AdjustWindowRectEx(&outer, style, FALSE, 0);
-  impl_->hwnd = CreateWindowExW(0, FORM_CLASS, Widen(caption).c_str(), style, r.x, r.y, outer.right - outer.left,
-                                outer.bottom - outer.top, nullptr, nullptr, Instance(), impl_.get());
-  g_windows.push_back(impl_.get());
+  window->hwnd = CreateWindowExW(0, FORM_CLASS, Widen(caption).c_str(), style, r.x, r.y, outer.right - outer.left,
+                                 outer.bottom - outer.top, nullptr, nullptr, Instance(), window);
+  return window;
 }
 
-Window::~Window() {
-  if (g_preview == impl_.get()) g_preview = nullptr;
-  g_windows.erase(std::remove(g_windows.begin(), g_windows.end(), impl_.get()), g_windows.end());
-  for (Timer* timer : impl_->timers) timer->Disarm();
-  SetWindowLongPtrW(impl_->hwnd, GWLP_USERDATA, 0);
-  DestroyWindow(impl_->hwnd);
+void FreeForm(SideWindow* window) {
+  SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
+  DestroyWindow(window->hwnd);
+  delete window;
 }
 
-void Window::SetEvents(WindowEvents events) { impl_->events = std::move(events); }
+void LoadForm(SideWindow* /*window*/) {}
 
-void Window::Load() {
-  g_preview = impl_.get();
-  impl_->loaded = true;
-  if (impl_->events.Load) impl_->events.Load();
-  // Timers start once loading is over: a modal box shown from Load must not let
-  // a timer of a window that never finished loading fire.
-  if (!impl_->unloaded) {
-    for (Timer* timer : impl_->timers) timer->Arm();
-  }
-}
-
-void Window::Show() {
-  if (impl_->unloaded) return;
-  impl_->shown = true;
-  ShowWindow(impl_->hwnd, SW_SHOWNORMAL);
-  UpdateWindow(impl_->hwnd);
+void ShowForm(SideWindow* window) {
+  ShowWindow(window->hwnd, SW_SHOWNORMAL);
+  UpdateWindow(window->hwnd);
   // At start the drawing surface has the focus: arrows move no bar.
-  if (!impl_->surfaces.empty()) SetFocus(impl_->surfaces.front()->hwnd);
-  impl_->RaiseResizeIfChanged();  // the first show counts as a resize
+  if (!window->surfaces.empty()) SetFocus(window->surfaces.front()->hwnd);
 }
 
-void Window::Unload() {
-  if (impl_->unloaded) return;
-  std::int16_t cancel = 0;
-  if (impl_->events.Unload) impl_->events.Unload(cancel);
-  if (cancel != 0) return;
-  impl_->unloaded = true;
-  for (Timer* timer : impl_->timers) timer->Disarm();
-  ShowWindow(impl_->hwnd, SW_HIDE);
-}
+void HideForm(SideWindow* window) { ShowWindow(window->hwnd, SW_HIDE); }
 
-bool Window::Unloaded() const { return impl_->unloaded; }
-
-int Window::ClientWidth() const {
+void ClientSize(SideWindow* window, int* w, int* h) {
   RECT r{};
-  GetClientRect(impl_->hwnd, &r);
-  return r.right;
+  GetClientRect(window->hwnd, &r);
+  *w = r.right;
+  *h = r.bottom;
 }
 
-int Window::ClientHeight() const {
-  RECT r{};
-  GetClientRect(impl_->hwnd, &r);
-  return r.bottom;
-}
-
-WindowState Window::State() const {
-  if (IsIconic(impl_->hwnd)) return WindowState::Minimized;
-  if (IsZoomed(impl_->hwnd)) return WindowState::Maximized;
+WindowState State(SideWindow* window) {
+  if (IsIconic(window->hwnd)) return WindowState::Minimized;
+  if (IsZoomed(window->hwnd)) return WindowState::Maximized;
   return WindowState::Normal;
 }
 
-// --- timer ----------------------------------------------------------------------------
+// --- the drawing surface ------------------------------------------------------------
 
-namespace {
+// The system's sunken client edge: 2 pixels, at any dpi.
+SideSurface* MakeSurface(SideWindow* window, const PixelRect& r, int /*edge*/) {
+  auto* surface = new SideSurface;
+  surface->hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, SURFACE_CLASS, L"",
+                                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, r.x, r.y,
+                                  r.w, r.h, window->hwnd, nullptr, Instance(), nullptr);
+  surface->dc = GetDC(surface->hwnd);
+  window->surfaces.push_back(surface);
+  AddTabStop(window, surface->hwnd);
+  return surface;
+}
+
+// The window and its device context go with the form.
+void FreeSurface(SideSurface* surface) { delete surface; }
+void PlaceSurface(SideSurface* surface, const PixelRect& r) {
+  MoveWindow(surface->hwnd, r.x, r.y, r.w, r.h, TRUE);
+}
+HDC SurfaceDc(SideSurface* surface) { return surface->dc; }
+
+void SurfaceInner(SideSurface* surface, int* w, int* h) {
+  RECT r{};
+  GetClientRect(surface->hwnd, &r);
+  *w = std::max(0, static_cast<int>(r.right));
+  *h = std::max(0, static_cast<int>(r.bottom));
+}
+
+// --- timer ----------------------------------------------------------------------------
 
 std::map<UINT_PTR, Timer*> g_timers;  // by the system's timer id
 
@@ -336,47 +258,30 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
   if (found != g_timers.end() && found->second->OnTick) found->second->OnTick();
 }
 
-UINT_PTR IdOf(const Timer* timer) {
-  for (const auto& [id, t] : g_timers)
-    if (t == timer) return id;
-  return 0;
-}
-
-}  // namespace
-
-Timer::Timer(Window& parent) { parent.impl().timers.push_back(this); }
-
-bool Timer::Start() {
-  // A thread timer: it repeats by itself, so a handler that disables its timer
-  // leaves nothing armed that could enter it again.
-  const UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(std::max(1, interval_ms_)), OnTimer);
+// A thread timer: it repeats by itself, so a handler that disables its timer
+// leaves nothing armed that could enter it again.
+bool StartTimer(Timer* timer, int ms) {
+  const UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(std::max(1, ms)), OnTimer);
   if (id == 0) return false;
-  g_timers[id] = this;
+  g_timers[id] = timer;
   return true;
 }
 
-void Timer::Stop() {
-  const UINT_PTR id = IdOf(this);
-  if (id == 0) return;
-  KillTimer(nullptr, id);
-  g_timers.erase(id);
-}
-
-void Timer::Fire(void* self) {
-  auto* timer = static_cast<Timer*>(self);
-  if (timer->OnTick) timer->OnTick();
+void StopTimer(Timer* timer) {
+  for (auto it = g_timers.begin(); it != g_timers.end(); ++it) {
+    if (it->second != timer) continue;
+    KillTimer(nullptr, it->first);
+    g_timers.erase(it);
+    return;
+  }
 }
 
 // --- display, pump, message box ------------------------------------------------------
 
-namespace {
-std::string g_program;  // for the start-failure line
-}  // namespace
+std::string g_program;  // for the start-failure line and the face report
 
-const char* ProgramName() { return g_program.c_str(); }
-
-bool OpenDisplay(const char* program) {
-  g_program = program ? program : "";
+bool OpenSystemDisplay(const char* program) {
+  g_program = program;
   // The manifest declares the programs system-dpi-aware, so this is the system's
   // dpi, not a virtualised 96.
   int dpi = 0;
@@ -391,15 +296,14 @@ bool OpenDisplay(const char* program) {
   return true;
 }
 
-void ReportStartFailure(const char* cause) {
+void ReportOnConsole(const char* program, const char* cause) {
   // Seen when started from a console (or with its output redirected); a program
   // started from the Start menu has no standard error, and the box says it all.
-  std::fprintf(stderr, "%s: OpenGL could not start: %s\n", g_program.c_str(),
-               cause && *cause ? cause : "no reason was given");
+  std::fprintf(stderr, "%s: OpenGL could not start: %s\n", program, cause);
   std::fflush(stderr);
 }
 
-void PumpEvents() {
+void Poll() {
   MSG m{};
   while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
     if (PreviewKey(m)) continue;
@@ -408,24 +312,50 @@ void PumpEvents() {
   }
 }
 
-void RunUntilNoWindow() {
-  // The last window usually closes inside the frame loop that runs from Timer1's
-  // handler; the wait is bounded so that a window gone in there ends this too.
-  auto any_shown = [] {
-    for (const Window::Impl* w : g_windows)
-      if (w->shown && !w->unloaded) return true;
-    return false;
-  };
-  while (any_shown()) {
-    MsgWaitForMultipleObjectsEx(0, nullptr, 100, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    PumpEvents();
-  }
+void Wait(int ms) {
+  MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  Poll();
 }
 
-void MessageBox(const std::string& text, const std::string& title) {
-  // Owned by the form once it shows; before that (a failed start) modal to the task.
-  const bool owned = g_preview && g_preview->shown && !g_preview->unloaded;
-  ShowMessageBox(owned ? g_preview->hwnd : nullptr, Widen(text), Widen(title));
+// Owned by the form once it shows; before that (a failed start) modal to the task.
+void ShowBox(SideWindow* owner, const std::string& text, const std::string& title) {
+  ShowMessageBox(owner != nullptr ? owner->hwnd : nullptr, Widen(text), Widen(title));
 }
+
+constexpr Side WIN32_SIDE = {
+    .name = "win32",
+    .OpenDisplay = OpenSystemDisplay,
+    .ReportStartFailure = ReportOnConsole,
+    .Clock = nullptr,
+    .Poll = Poll,
+    .Wait = Wait,
+    .MessageBox = ShowBox,
+    .MakeWindow = MakeForm,
+    .FreeWindow = FreeForm,
+    .LoadWindow = LoadForm,
+    .ShowWindow = ShowForm,
+    .Shown = nullptr,
+    .HideWindow = HideForm,
+    .ClientSize = ClientSize,
+    .State = State,
+    .MakeSurface = MakeSurface,
+    .FreeSurface = FreeSurface,
+    .PlaceSurface = PlaceSurface,
+    .SurfaceDc = SurfaceDc,
+    .SurfaceInner = SurfaceInner,
+    .SurfaceOnScreen = nullptr,
+    .ReadSurface = nullptr,
+    .StartTimer = StartTimer,
+    .StopTimer = StopTimer,
+    .controls = nullptr,
+    .pictures = nullptr,
+};
+
+}  // namespace
+
+const Side& SystemSide() { return WIN32_SIDE; }
+const char* ProgramName() { return g_program.c_str(); }
+HWND FormHandle(SideWindow* window) { return window->hwnd; }
+void AddTabStop(SideWindow* window, HWND child) { window->tab_stops.push_back(child); }
 
 }  // namespace platform

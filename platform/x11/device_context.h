@@ -1,18 +1,19 @@
-// What a device-context handle stands for. Only platform files include this.
+// What a drawing surface's device context stands for on X: the surface's own X window,
+// which exists from load to close, and what the GLX layer keeps on it. Only platform
+// files and the tests that look at X themselves include this.
 #pragma once
 
-#include "platform/handles.h"
+#include "platform/core/device_context.h"
 
 #include <X11/Xlib.h>
 
-#include <functional>
+namespace platform {
 
-struct DeviceContext {
-  // A drawing surface: its X window, which exists from load to close, and the
-  // pixel format set on it (1-based, 0 while unset).
+struct SideSurface {
+  DeviceContext dc;  // its surface is this
   Display* display = nullptr;
   ::Window window = 0;
-  int pixel_format = 0;
+  int pixel_format = 0;  // 1-based, 0 while unset
   // While a context is current on the surface, the GLX drawable it draws through.
   // It is remade when a new size needs it (glx_context.cpp); the handle never changes.
   XID glx_window = 0;
@@ -20,10 +21,12 @@ struct DeviceContext {
   // layer while a context is current on it.
   void (*resized)(DeviceContext* dc) = nullptr;
 
-  // A memory context: the bitmap selected into it, and what it held before.
-  HGDIOBJ selected = nullptr;
-
-  // A picture holder's persistent image: reads a rectangle of it as 32-bit words
-  // 0x00RRGGBB, rows top-down. Empty on other contexts.
-  std::function<bool(int x, int y, int w, int h, DWORD* out)> read_image;
+  SideSurface() { dc.surface = this; }
+  SideSurface(const SideSurface&) = delete;
+  SideSurface& operator=(const SideSurface&) = delete;
 };
+
+}  // namespace platform
+
+// The X side of a device context: null for a memory or picture context.
+inline platform::SideSurface* XSurfaceOf(HDC dc) { return dc != nullptr ? dc->surface : nullptr; }

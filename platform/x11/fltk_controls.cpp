@@ -16,7 +16,6 @@ namespace {
 
 constexpr double TROUGH_FIRST_REPEAT_S = 0.5;  // hold a trough click this long to repeat
 constexpr double TROUGH_REPEAT_S = 0.05;
-constexpr int LABEL_FONT_SIZE_AT_96_DPI = 12;  // 9 pt
 
 class BarWidget;
 
@@ -54,12 +53,12 @@ Fl_Boxtype ScaledUpBox() {
 
 }  // namespace
 
-struct ScrollBar::Impl {
-  ScrollBar* owner = nullptr;
+struct SideBar {
+  ScrollBar::Impl* core = nullptr;
   BarWidget* widget = nullptr;  // null once the window has deleted it
   int small_change = 1;
   int large_change = 1;
-  ~Impl();
+  ~SideBar();
 };
 
 namespace {
@@ -69,7 +68,7 @@ namespace {
 // by exactly the large change and tells a drag of the thumb from everything else.
 class BarWidget final : public Fl_Scrollbar {
  public:
-  BarWidget(ScrollBar::Impl* owner, const PixelRect& r) : Fl_Scrollbar(r.x, r.y, r.w, r.h), owner_(owner) {
+  BarWidget(SideBar* owner, const PixelRect& r) : Fl_Scrollbar(r.x, r.y, r.w, r.h), owner_(owner) {
     type(FL_HORIZONTAL);
     slider(ScaledUpBox());
     callback(OnCallback, this);
@@ -178,7 +177,6 @@ class BarWidget final : public Fl_Scrollbar {
     }
     // The thumb, or a middle click that moves it to the pointer: a drag starts.
     thumb_press_ = !on_arrow;
-    press_value_ = value();
     return Fl_Scrollbar::handle(FL_PUSH);
   }
 
@@ -192,7 +190,7 @@ class BarWidget final : public Fl_Scrollbar {
     if (thumb_press_) {
       thumb_press_ = false;
       // A finished drag that moved the value is one change.
-      if (value() != press_value_ && owner_ && owner_->owner->Change) owner_->owner->Change();
+      if (owner_) owner_->core->DragEnded();
     }
     return result;
   }
@@ -215,27 +213,22 @@ class BarWidget final : public Fl_Scrollbar {
     Fl::repeat_timeout(TROUGH_REPEAT_S, OnTroughRepeat, data);
   }
 
+  // The value FLTK moved to goes to the core, which raises the events: Scroll while
+  // the thumb is dragged, Change otherwise.
   static void OnCallback(Fl_Widget*, void* data) {
     auto* self = static_cast<BarWidget*>(data);
-    if (!self->owner_) return;
-    ScrollBar& bar = *self->owner_->owner;
-    if (self->thumb_press_) {
-      if (bar.Scroll) bar.Scroll();
-    } else if (bar.Change) {
-      bar.Change();
-    }
+    if (self->owner_) self->owner_->core->Moved(static_cast<int>(self->value()), self->thumb_press_);
   }
 
-  ScrollBar::Impl* owner_;
+  SideBar* owner_;
   int trough_direction_ = 0;  // -1 or +1 while a trough click is held
   int pointer_x_ = 0;
   bool thumb_press_ = false;
-  int press_value_ = 0;
 };
 
 }  // namespace
 
-ScrollBar::Impl::~Impl() {
+SideBar::~SideBar() {
   // A bar that goes before its window takes its widget with it.
   if (!widget) return;
   widget->Detach();
@@ -243,35 +236,28 @@ ScrollBar::Impl::~Impl() {
   delete widget;
 }
 
-ScrollBar::ScrollBar(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
-  impl_->owner = this;
+SideBar* MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRect& rect) {
+  auto* bar = new SideBar;
+  bar->core = &core;
   Fl_Group::current(nullptr);
-  impl_->widget = new BarWidget(impl_.get(), ToPixels(rect));
-  AddToWindow(parent, impl_->widget);
+  bar->widget = new BarWidget(bar, rect);
+  AddToWindow(window, bar->widget);
+  return bar;
 }
 
-ScrollBar::~ScrollBar() = default;
+void FreeScrollBar(SideBar* bar) { delete bar; }
 
-void ScrollBar::SetRange(int min, int max) {
-  if (!impl_->widget) return;
-  impl_->widget->bounds(min, max);
-  impl_->widget->value(int(impl_->widget->clamp(impl_->widget->value())));
-  impl_->widget->redraw();
+void ShowScrollBar(SideBar* bar, const ScrollState& state) {
+  if (!bar->widget) return;
+  bar->widget->bounds(state.Min(), state.Max());
+  bar->widget->value(state.Value());
+  bar->widget->redraw();
 }
 
-void ScrollBar::SetSmallChange(int step) {
-  impl_->small_change = step;
-  if (impl_->widget) impl_->widget->linesize(step);
-}
-
-void ScrollBar::SetLargeChange(int step) { impl_->large_change = step; }
-
-int ScrollBar::Value() const { return impl_->widget ? impl_->widget->value() : 0; }
-
-void ScrollBar::SetValue(int value) {
-  if (!impl_->widget) return;
-  impl_->widget->value(int(impl_->widget->clamp(value)));
-  impl_->widget->redraw();
+void SetScrollSteps(SideBar* bar, int small_change, int large_change) {
+  bar->small_change = small_change;
+  bar->large_change = large_change;
+  if (bar->widget) bar->widget->linesize(small_change);
 }
 
 // --- label ------------------------------------------------------------------------
@@ -280,21 +266,20 @@ namespace {
 class LabelWidget;
 }  // namespace
 
-struct Label::Impl {
+struct SideLabel {
   LabelWidget* widget = nullptr;  // null once the window has deleted it
-  std::string caption;
-  ~Impl();
+  ~SideLabel();
 };
 
 namespace {
 
 class LabelWidget final : public Fl_Box {
  public:
-  LabelWidget(Label::Impl* owner, const PixelRect& r)
+  LabelWidget(SideLabel* owner, const PixelRect& r, int font_pixels)
       : Fl_Box(FL_FLAT_BOX, r.x, r.y, r.w, r.h, nullptr), owner_(owner) {
     // A flat box repaints its background, so a shorter text leaves nothing behind.
     labelfont(UI_FONT);
-    labelsize(ScaledPixels(LABEL_FONT_SIZE_AT_96_DPI));
+    labelsize(font_pixels);
     align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   }
   ~LabelWidget() override {
@@ -307,7 +292,7 @@ class LabelWidget final : public Fl_Box {
   }
 
  private:
-  Label::Impl* owner_;
+  SideLabel* owner_;
 };
 
 // FLTK reads '@' in a label as the start of a symbol; doubled, it is drawn as is.
@@ -322,30 +307,28 @@ std::string Literal(const std::string& text) {
 
 }  // namespace
 
-Label::Impl::~Impl() {
+SideLabel::~SideLabel() {
   if (!widget) return;
   widget->Detach();
   if (widget->parent()) widget->parent()->remove(widget);
   delete widget;
 }
 
-Label::Label(Window& parent, const TwipsRect& rect, const std::string& text) : impl_(new Impl) {
+SideLabel* MakeLabel(SideWindow* window, const PixelRect& rect, int font_pixels) {
   PrepareFonts();  // the face is looked up when the label is first drawn
+  auto* label = new SideLabel;
   Fl_Group::current(nullptr);
-  impl_->widget = new LabelWidget(impl_.get(), ToPixels(rect));
-  AddToWindow(parent, impl_->widget);
-  SetCaption(text);
+  label->widget = new LabelWidget(label, rect, font_pixels);
+  AddToWindow(window, label->widget);
+  return label;
 }
 
-Label::~Label() = default;
+void FreeLabel(SideLabel* label) { delete label; }
 
-void Label::SetCaption(const std::string& utf8) {
-  impl_->caption = utf8;
-  if (!impl_->widget) return;
-  impl_->widget->copy_label(Literal(utf8).c_str());
-  impl_->widget->redraw();
+void SetLabelText(SideLabel* label, const std::string& utf8) {
+  if (!label->widget) return;
+  label->widget->copy_label(Literal(utf8).c_str());
+  label->widget->redraw();
 }
-
-std::string Label::Caption() const { return impl_->caption; }
 
 }  // namespace platform

@@ -4,21 +4,22 @@
 // group, so the platform's wrapper classes hold their widgets without owning them.
 #pragma once
 
-#include "platform/toolkit.h"
+#include "platform/core/core.h"
+#include "platform/core/side_parts.h"
 
 #include <FL/Enumerations.H>
 
 #include <string>
 
-class Fl_Group;
 class Fl_Widget;
 
 namespace platform {
 
-// The FLTK window behind a platform window; controls are added to it.
-Fl_Group* FltkGroup(Window& window);
-// Adds a widget made by the caller to the window's group.
-void AddToWindow(Window& window, Fl_Widget* widget);
+// Adds a widget made by the caller to the window's FLTK window (fltk_window.cpp).
+void AddToWindow(SideWindow* window, Fl_Widget* widget);
+
+// Milliseconds on the monotonic clock, truncated to 32 bits (posix_clock.cpp).
+DWORD MonotonicMilliseconds();
 
 // Starts reading fontconfig's configuration on a thread of its own, once: called as
 // a control that will draw text is made, so that the first lookup finds it read.

@@ -6,8 +6,8 @@
 #define STBI_NO_STDIO
 #include <stb/stb_image.h>
 
-#include "platform/text_raster.h"
-#include "platform/x11/device_context.h"
+#include "platform/core/device_context.h"
+#include "platform/core/text_raster.h"
 #include "platform/x11/fltk_internal.h"
 #include "platform/x11/x_error_trap.h"
 
@@ -36,11 +36,9 @@ static void DrawInto(Fl_Offscreen pixmap, Draw&& draw) {
 namespace platform {
 namespace {
 
-constexpr int BORDER = 2;  // the sunken frame, as on the drawing surface
+constexpr int BORDER = 2;  // FLTK's down frame, at any desktop scale
 // A font slot of our own, clear of the standard faces the labels use.
 constexpr Fl_Font PICTURE_FONT = static_cast<Fl_Font>(FL_FREE_FONT + 8);
-constexpr double POINTS_PER_INCH = 72.0;
-constexpr double PIXELS_PER_INCH = 96.0;
 
 // The persistent image: shared by the holder and its view, since the window deletes
 // the view whenever it goes, before or after the holder.
@@ -116,20 +114,23 @@ class Channel {
 
 }  // namespace
 
-struct PictureHolder::Impl {
+struct SidePicture {
+  PictureHolder::Impl* core = nullptr;
   std::shared_ptr<Image> image = std::make_shared<Image>();
   Fl_Widget* view = nullptr;  // belongs to the window; FLTK nulls it when it goes
   DeviceContext dc;
-  int inner_w = 0, inner_h = 0;
+  int& inner_w;
+  int& inner_h;
   std::string face, family;  // the face asked for, and the family drawn with
   bool family_pending = false;
   int font_px = 0;
   bool bold = false;
-  DWORD fore_color = 0;
-  float current_x = 0, current_y = 0;
   std::unique_ptr<TextFace> text;  // the face's file, opened for FreeType when first printed
   int text_px = 0;
   bool text_bold = false, text_tried = false;
+
+  explicit SidePicture(PictureHolder::Impl& holder)
+      : core(&holder), inner_w(holder.inner_w), inner_h(holder.inner_h) {}
 
   bool CanDraw() const { return fl_display != nullptr; }
 
@@ -267,88 +268,82 @@ struct PictureHolder::Impl {
   }
 };
 
-PictureHolder::PictureHolder(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
-  const PixelRect r = ToPixels(rect);
+SidePicture* MakePicture(SideWindow* window, PictureHolder::Impl& core, const PixelRect& r) {
+  auto* picture = new SidePicture(core);
   Fl_Group::current(nullptr);
-  auto* view = new PictureView(r.x, r.y, r.w, r.h, impl_->image);
-  AddToWindow(parent, view);
-  impl_->view = view;
-  Fl::watch_widget_pointer(impl_->view);
-  impl_->inner_w = std::max(0, r.w - 2 * BORDER);
-  impl_->inner_h = std::max(0, r.h - 2 * BORDER);
-  Impl* impl = impl_.get();
-  impl_->dc.read_image = [impl](int x, int y, int w, int h, DWORD* out) {
-    return impl->ReadImage(x, y, w, h, out);
+  auto* view = new PictureView(r.x, r.y, r.w, r.h, picture->image);
+  AddToWindow(window, view);
+  picture->view = view;
+  Fl::watch_widget_pointer(picture->view);
+  core.edge = BORDER;
+  core.inner_w = std::max(0, r.w - 2 * BORDER);
+  core.inner_h = std::max(0, r.h - 2 * BORDER);
+  picture->dc.read_image = [picture](int x, int y, int w, int h, DWORD* out) {
+    return picture->ReadImage(x, y, w, h, out);
   };
+  return picture;
 }
 
 // The view is the window's to delete; the image goes with whichever of the two is last.
-PictureHolder::~PictureHolder() { Fl::release_widget_pointer(impl_->view); }
+void FreePicture(SidePicture* picture) {
+  Fl::release_widget_pointer(picture->view);
+  delete picture;
+}
 
-bool PictureHolder::SetPicture(const unsigned char* file, std::size_t size) {
-  if (!impl_->CanDraw() || file == nullptr || size > static_cast<std::size_t>(INT32_MAX)) return false;
+bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width, int* height) {
+  if (!picture->CanDraw() || size > static_cast<std::size_t>(INT32_MAX)) return false;
   int w = 0, h = 0, channels = 0;
   stbi_uc* rgb = stbi_load_from_memory(file, static_cast<int>(size), &w, &h, &channels, 3);
   if (rgb == nullptr) return false;
-  impl_->FreeImage();
-  impl_->Fit(w, h);
-  impl_->EnsureImage();
-  DrawInto(impl_->image->pixmap, [&] { fl_draw_image(rgb, 0, 0, w, h, 3); });
+  picture->FreeImage();
+  picture->Fit(w, h);
+  picture->EnsureImage();
+  DrawInto(picture->image->pixmap, [&] { fl_draw_image(rgb, 0, 0, w, h, 3); });
   stbi_image_free(rgb);
+  *width = w;
+  *height = h;
   return true;
 }
 
-void PictureHolder::SetFont(const std::string& face, float points, bool bold) {
-  if (face != impl_->face || bold != impl_->bold)
-    impl_->text_tried = false, impl_->text.reset(), impl_->text_px = 0;
-  impl_->face = face;
-  impl_->bold = bold;
-  impl_->family_pending = true;
-  impl_->font_px = static_cast<int>(std::lround(points * PIXELS_PER_INCH / POINTS_PER_INCH));
+void SetPictureFont(SidePicture* picture, const std::string& face, int pixels, bool bold) {
+  if (face != picture->face || bold != picture->bold)
+    picture->text_tried = false, picture->text.reset(), picture->text_px = 0;
+  picture->face = face;
+  picture->bold = bold;
+  picture->family_pending = true;
+  picture->font_px = pixels;
   PrepareFonts();
 }
 
-std::string PictureHolder::FontFamily() const { return impl_->Family(); }
-int PictureHolder::FontPixels() const { return impl_->font_px; }
-void PictureHolder::SetForeColor(DWORD color) { impl_->fore_color = color & 0xFFFFFF; }
-DWORD PictureHolder::ForeColor() const { return impl_->fore_color; }
-float PictureHolder::CurrentX() const { return impl_->current_x; }
-float PictureHolder::CurrentY() const { return impl_->current_y; }
-void PictureHolder::SetCurrentX(float x) { impl_->current_x = x; }
-void PictureHolder::SetCurrentY(float y) { impl_->current_y = y; }
+std::string PictureFamily(SidePicture* picture) { return picture->Family(); }
 
-void PictureHolder::Print(const std::string& utf8) {
-  if (!impl_->EnsureImage()) return;
-  if (TextFace* face = impl_->Text()) {
-    PrintAtCurrent(*face, utf8, impl_->current_x, impl_->current_y, impl_->fore_color, impl_->inner_w,
-                   impl_->inner_h, impl_->dc.read_image,
-                   [&](int x, int y, int w, int h, const DWORD* in) { impl_->WriteImage(x, y, w, h, in); });
-    impl_->Redraw();
-    return;
+int PrintPicture(SidePicture* picture, const PictureText& t) {
+  if (!picture->EnsureImage()) return -1;
+  const int x = static_cast<int>(std::lround(t.x)), y = static_cast<int>(std::lround(t.y));
+  if (TextFace* face = picture->Text()) {
+    const int line =
+        PrintLine(*face, t.utf8, x, y, t.color, picture->inner_w, picture->inner_h, picture->dc.read_image,
+                  [&](int px, int py, int w, int h, const DWORD* in) { picture->WriteImage(px, py, w, h, in); });
+    picture->Redraw();
+    return line;
   }
-  const DWORD c = impl_->fore_color;
+  const DWORD c = t.color;
   int line = 0;
-  DrawInto(impl_->image->pixmap, [&] {
+  DrawInto(picture->image->pixmap, [&] {
     // Without a face of our own FLTK's default still draws the Latin letters.
-    const bool own_face = !impl_->Family().empty();
+    const bool own_face = !picture->Family().empty();
     if (!own_face) UseUiFont();
-    fl_font(own_face ? PICTURE_FONT : FL_HELVETICA_BOLD, impl_->font_px > 0 ? impl_->font_px : FL_NORMAL_SIZE);
+    fl_font(own_face ? PICTURE_FONT : FL_HELVETICA_BOLD, t.pixels > 0 ? t.pixels : FL_NORMAL_SIZE);
     fl_color(static_cast<uchar>(c & 0xFF), static_cast<uchar>((c >> 8) & 0xFF),
              static_cast<uchar>((c >> 16) & 0xFF));
     // fl_draw places the baseline; the drawing position is the top of the line.
     line = fl_height();
-    const int baseline = static_cast<int>(std::lround(impl_->current_y)) + line - fl_descent();
-    fl_draw(utf8.c_str(), static_cast<int>(std::lround(impl_->current_x)), baseline);
+    fl_draw(t.utf8.c_str(), x, y + line - fl_descent());
   });
-  impl_->current_x = 0;
-  impl_->current_y += static_cast<float>(line);
-  impl_->Redraw();
+  picture->Redraw();
+  return line;
 }
 
-HDC PictureHolder::hDC() const { return &impl_->dc; }
-int PictureHolder::Width() const { return impl_->inner_w + 2 * BORDER; }
-int PictureHolder::Height() const { return impl_->inner_h + 2 * BORDER; }
-float PictureHolder::ScaleWidth() const { return static_cast<float>(impl_->inner_w); }
-float PictureHolder::ScaleHeight() const { return static_cast<float>(impl_->inner_h); }
+HDC PictureDc(SidePicture* picture) { return &picture->dc; }
 
 }  // namespace platform

@@ -1,6 +1,15 @@
-// The top-level window, drawing surfaces, timer, message box and event pump over
-// FLTK 1.3 on X11.
+// The X side: the platform core's table of system calls over FLTK 1.3, Xlib and GLX
+// (glx_context.cpp), with fontconfig and FreeType for text.
+//
+// It implements: the display (its dpi from Xft.dpi, a one-line report when there is
+// none or it is lost), top-level windows with legacy titles, Motif hints and icons,
+// drawing surfaces as child X windows made before the window is shown, the key
+// preview, FLTK's timeouts, a polling pump over Fl::check, the message box, and (in
+// fltk_controls.cpp and fltk_picture.cpp) scroll bars, labels and the picture holder.
+// It lacks: a window state but Normal before the window is first mapped; a maximised
+// state except as the window manager reports it (_NET_WM_STATE).
 #define FL_INTERNALS  // Fl_X, to hand FLTK X windows made before the window is shown
+#include "platform/core/core.h"
 #include "platform/x11/device_context.h"
 #include "platform/x11/fltk_internal.h"
 #include "platform/x11/x_error_trap.h"
@@ -24,11 +33,6 @@
 #include <vector>
 
 namespace platform {
-
-PixelRect ToPixels(const TwipsRect& t) {
-  return {TwipsToPixels(t.Left), TwipsToPixels(t.Top), TwipsToPixels(t.Width), TwipsToPixels(t.Height)};
-}
-
 namespace {
 
 std::string g_program = "kestova";
@@ -145,73 +149,53 @@ std::int16_t ModifierMask(int state) {
                                    ((state & FL_ALT) ? 4 : 0));
 }
 
-}  // namespace
-
 // --- the top-level window ---------------------------------------------------------
 
 class FormWindow;
+struct FltkSurface;
 
-struct Window::Impl {
-  Window* owner = nullptr;
+}  // namespace
+
+struct SideWindow {
+  Window::Impl* core = nullptr;
   std::string caption;
   BorderStyle border = BorderStyle::Sizable;
-  WindowEvents events;
   FormWindow* fl = nullptr;  // owned: deleting it deletes every widget on it
-  std::vector<DrawingSurface::Impl*> surfaces;
-  std::vector<Timer*> timers;
-  bool loaded = false;
-  bool shown = false;
-  bool unloaded = false;
-  WindowState last_state = WindowState::Normal;
-
-  void RaiseResize() {
-    if (shown && !unloaded && events.Resize) events.Resize();
-  }
-  // Minimising and restoring change no size, so they are raised from the window's
-  // state; maximising changes the size and is raised from that alone.
-  void StateMayHaveChanged() {
-    const WindowState now = owner->State();
-    const bool minimised_changed = (now == WindowState::Minimized) != (last_state == WindowState::Minimized);
-    last_state = now;
-    if (minimised_changed) RaiseResize();
-  }
+  std::vector<FltkSurface*> surfaces;
+  bool watching = false;  // WatchState is installed
 };
+
+namespace {
 
 class FormWindow final : public Fl_Window {
  public:
-  FormWindow(Window::Impl& owner, const PixelRect& r, const char* caption)
+  FormWindow(SideWindow& owner, const PixelRect& r, const char* caption)
       : Fl_Window(r.x, r.y, r.w, r.h, caption), owner_(owner) {}
 
   void resize(int x, int y, int w, int h) override {
     const bool size_changed = w != this->w() || h != this->h();
     Fl_Window::resize(x, y, w, h);
-    if (size_changed) owner_.RaiseResize();
+    if (size_changed) owner_.core->SizeOrStateMayHaveChanged();
   }
 
  private:
-  Window::Impl& owner_;
+  SideWindow& owner_;
 };
-
-namespace {
-
-Window::Impl* g_preview = nullptr;  // the one window whose keys are previewed
 
 // Key preview: the form sees every key before the focused control does.
 int PreviewKeys(int event, Fl_Window* window) {
-  Window::Impl* form = g_preview;
-  if (event == FL_KEYDOWN && form && !form->unloaded && window == form->fl) {
-    if (form->events.KeyDown) form->events.KeyDown(VirtualKey(Fl::event_key()), ModifierMask(Fl::event_state()));
-    // An unloaded window takes no further events, and Esc never falls through to
-    // FLTK's own close-on-Esc.
-    if (form->unloaded || Fl::event_key() == FL_Escape) return 1;
-  }
+  Window::Impl* form = KeyWindow();
+  if (event == FL_KEYDOWN && form && window == form->side->fl &&
+      form->Key(VirtualKey(Fl::event_key()), ModifierMask(Fl::event_state())))
+    return 1;
   return Fl::handle_(event, window);
 }
 
+// Minimising and restoring change no size, so they are told from the window's state.
 int WatchState(void* event, void* data) {
-  auto* form = static_cast<Window::Impl*>(data);
+  auto* form = static_cast<SideWindow*>(data);
   const XEvent* xe = static_cast<const XEvent*>(event);
-  if (!form->shown || form->unloaded || !form->fl || xe->xany.window != fl_xid(form->fl)) return 0;
+  if (!form->core->shown || form->core->unloaded || !form->fl || xe->xany.window != fl_xid(form->fl)) return 0;
   // Ours is destroyed only after unloading; FLTK would take this one for a close.
   if (xe->type == DestroyNotify && xe->xdestroywindow.window == fl_xid(form->fl)) OnWindowDestroyed();
   static const Atom wm_state = AtomNamed("WM_STATE");
@@ -219,11 +203,9 @@ int WatchState(void* event, void* data) {
   const bool state_event =
       xe->type == MapNotify || xe->type == UnmapNotify ||
       (xe->type == PropertyNotify && (xe->xproperty.atom == wm_state || xe->xproperty.atom == net_wm_state));
-  if (state_event) form->StateMayHaveChanged();
+  if (state_event) form->core->SizeOrStateMayHaveChanged();
   return 0;  // FLTK still handles the event
 }
-
-}  // namespace
 
 // --- the drawing surface ------------------------------------------------------------
 
@@ -276,25 +258,20 @@ class SurfaceWindow final : public Fl_Window {
   bool reparented_ = false;
 };
 
-struct DrawingSurface::Impl {
+struct FltkSurface final : SideSurface {
   Fl_Box* frame = nullptr;        // the sunken border
   SurfaceWindow* view = nullptr;  // the inner area
-  DeviceContext dc;
-  int width = 0, height = 0;  // outer size
-  int border = ScaledPixels(BORDER_AT_96_DPI);
+  int edge = 0;
   int laid_out_w = 0, laid_out_h = 0;  // the inner window's size as last laid out
 
-  static constexpr int BORDER_AT_96_DPI = 2;
-  int Inner(int outer) const { return std::max(0, outer - 2 * border); }
-
-  void Layout() {
-    frame->resize(frame->x(), frame->y(), width, height);
+  void Layout(const PixelRect& outer) {
+    frame->resize(frame->x(), frame->y(), outer.w, outer.h);
     // X windows cannot be 0 pixels wide; an empty inner area keeps one hidden pixel.
-    const int inner_w = std::max(1, Inner(width)), inner_h = std::max(1, Inner(height));
-    view->resize(frame->x() + border, frame->y() + border, inner_w, inner_h);
+    const int inner_w = std::max(1, outer.w - 2 * edge), inner_h = std::max(1, outer.h - 2 * edge);
+    view->resize(frame->x() + edge, frame->y() + edge, inner_w, inner_h);
     if (frame->window()) frame->window()->redraw();
     // The next frame may come at once, before any swap: the GL side sizes itself anew.
-    if ((inner_w != laid_out_w || inner_h != laid_out_h) && dc.resized) dc.resized(&dc);
+    if ((inner_w != laid_out_w || inner_h != laid_out_h) && resized) resized(&dc);
     laid_out_w = inner_w;
     laid_out_h = inner_h;
   }
@@ -308,126 +285,124 @@ struct DrawingSurface::Impl {
                       static_cast<unsigned>(view->w()), static_cast<unsigned>(view->h()), 0, CopyFromParent,
                       InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
     Fl_X::set_xid(view, xid);
-    dc.display = fl_display;
-    dc.window = xid;
+    display = fl_display;
+    window = xid;
   }
 };
 
-DrawingSurface::DrawingSurface(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
-  const PixelRect r = ToPixels(rect);
+SideSurface* MakeSurface(SideWindow* parent, const PixelRect& r, int edge) {
+  auto* surface = new FltkSurface;
+  surface->edge = edge;
   Fl_Group::current(nullptr);
-  impl_->frame = new SunkenFrame(r.x, r.y, r.w, r.h, impl_->border);
-  AddToWindow(parent, impl_->frame);
+  surface->frame = new SunkenFrame(r.x, r.y, r.w, r.h, edge);
+  AddToWindow(parent, surface->frame);
   Fl_Group::current(nullptr);
-  impl_->view = new SurfaceWindow(r.x + impl_->border, r.y + impl_->border, std::max(1, impl_->Inner(r.w)),
-                                  std::max(1, impl_->Inner(r.h)));
-  AddToWindow(parent, impl_->view);
-  impl_->width = r.w;
-  impl_->height = r.h;
-  impl_->laid_out_w = impl_->view->w();
-  impl_->laid_out_h = impl_->view->h();
-  parent.impl().surfaces.push_back(impl_.get());
+  surface->view =
+      new SurfaceWindow(r.x + edge, r.y + edge, std::max(1, r.w - 2 * edge), std::max(1, r.h - 2 * edge));
+  AddToWindow(parent, surface->view);
+  surface->laid_out_w = surface->view->w();
+  surface->laid_out_h = surface->view->h();
+  parent->surfaces.push_back(surface);
+  return surface;
 }
 
-DrawingSurface::~DrawingSurface() = default;
-
-HDC DrawingSurface::hDC() const { return &impl_->dc; }
-int DrawingSurface::Width() const { return impl_->width; }
-int DrawingSurface::Height() const { return impl_->height; }
-int DrawingSurface::ScaleWidth() const { return impl_->Inner(impl_->width); }
-int DrawingSurface::ScaleHeight() const { return impl_->Inner(impl_->height); }
-void DrawingSurface::SetWidth(int pixels) {
-  impl_->width = std::max(0, pixels);
-  impl_->Layout();
+void PlaceSurface(SideSurface* surface, const PixelRect& outer) {
+  static_cast<FltkSurface*>(surface)->Layout(outer);
 }
-void DrawingSurface::SetHeight(int pixels) {
-  impl_->height = std::max(0, pixels);
-  impl_->Layout();
+HDC SurfaceDc(SideSurface* surface) { return &surface->dc; }
+
+bool SurfaceOnScreen(SideSurface* surface) {
+  XWindowAttributes attributes;
+  return surface->window != 0 && XGetWindowAttributes(surface->display, surface->window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+// The surface's X window holds what the last swap showed.
+bool ReadSurface(SideSurface* surface, int w, int h, std::uint32_t* out) {
+  XSync(surface->display, False);
+  XErrorTrap trap(surface->display);
+  XImage* image = XGetImage(surface->display, surface->window, 0, 0, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), AllPlanes, ZPixmap);
+  if (image == nullptr || trap.Failed()) {
+    if (image != nullptr) XDestroyImage(image);
+    return false;
+  }
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      out[static_cast<std::size_t>(y) * w + x] = static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
+  XDestroyImage(image);
+  return true;
 }
 
 // --- the window's life --------------------------------------------------------------
 
-Window::Window(const char* caption, const TwipsRect& client, BorderStyle border) : impl_(new Impl) {
-  impl_->owner = this;
-  impl_->caption = caption;
-  impl_->border = border;
+SideWindow* MakeWindow(Window::Impl& core, const char* caption, const PixelRect& r, BorderStyle border) {
+  auto* window = new SideWindow;
+  window->core = &core;
+  window->caption = caption;
+  window->border = border;
   Fl_Group::current(nullptr);
-  impl_->fl = new FormWindow(*impl_, ToPixels(client), impl_->caption.c_str());
-  impl_->fl->end();
-  impl_->fl->callback([](Fl_Widget*, void* data) { static_cast<Window::Impl*>(data)->owner->Unload(); },
-                      impl_.get());
-  const PixelRect r = ToPixels(client);
+  window->fl = new FormWindow(*window, r, window->caption.c_str());
+  window->fl->end();
+  window->fl->callback([](Fl_Widget*, void* data) { static_cast<SideWindow*>(data)->core->owner->Unload(); },
+                       window);
   if (border == BorderStyle::FixedSingle) {
-    impl_->fl->size_range(r.w, r.h, r.w, r.h);  // not resizable by the user
+    window->fl->size_range(r.w, r.h, r.w, r.h);  // not resizable by the user
   } else {
-    impl_->fl->size_range(1, 1);  // resizable; Form_Resize lays out the surface itself
+    window->fl->size_range(1, 1);  // resizable; Form_Resize lays out the surface itself
   }
+  return window;
 }
 
-Window::~Window() {
-  if (g_preview == impl_.get()) g_preview = nullptr;
-  Fl::remove_system_handler(WatchState);
-  delete impl_->fl;
+// The surfaces are the window's widgets, deleted with it.
+void FreeWindow(SideWindow* window) {
+  if (window->watching) Fl::remove_system_handler(WatchState);
+  delete window->fl;
+  for (FltkSurface* surface : window->surfaces) delete surface;
+  delete window;
 }
 
-void Window::SetEvents(WindowEvents events) { impl_->events = std::move(events); }
-
-void Window::Load() {
-  for (DrawingSurface::Impl* surface : impl_->surfaces) surface->CreateXWindow();
-  g_preview = impl_.get();
+void LoadWindow(SideWindow* window) {
+  for (FltkSurface* surface : window->surfaces) surface->CreateXWindow();
   Fl::event_dispatch(PreviewKeys);
-  impl_->loaded = true;
-  if (impl_->events.Load) impl_->events.Load();
-  // Timers start once loading is over: a modal box shown from Load must not let
-  // a timer of a window that never finished loading fire.
-  if (!impl_->unloaded) {
-    for (Timer* timer : impl_->timers) timer->Arm();
-  }
 }
 
-void Window::Show() {
-  if (impl_->unloaded) return;
-  impl_->fl->show();
-  SetLegacyTitles(fl_xid(impl_->fl), impl_->caption);
-  if (impl_->border == BorderStyle::FixedSingle) {
+void ShowWindow(SideWindow* window) {
+  window->fl->show();
+  SetLegacyTitles(fl_xid(window->fl), window->caption);
+  if (window->border == BorderStyle::FixedSingle) {
     // Motif hints: move and close only, so the window manager offers neither
     // minimise nor maximise. (Openbox takes the fixed size from the size hints
     // but keeps its minimise button whatever the hints say.)
     const long hints[5] = {1 /*functions*/ | 2 /*decorations*/, 4 /*move*/ | 32 /*close*/,
                            2 /*border*/ | 8 /*title*/ | 16 /*menu*/, 0, 0};
     const Atom motif = AtomNamed("_MOTIF_WM_HINTS");
-    XChangeProperty(fl_display, fl_xid(impl_->fl), motif, motif, 32, PropModeReplace,
+    XChangeProperty(fl_display, fl_xid(window->fl), motif, motif, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(hints), 5);
   }
-  Fl::add_system_handler(WatchState, impl_.get());
-  impl_->shown = true;
-  impl_->last_state = WindowState::Normal;
-  impl_->RaiseResize();  // the first show counts as a resize
-  // The icon waits until the first frame is drawn, which does not need it: decoding
-  // and sending it takes a few milliseconds.
-  if (!impl_->unloaded) SetProgramIcons(fl_xid(impl_->fl), g_program.c_str());
+  Fl::add_system_handler(WatchState, window);
+  window->watching = true;
 }
 
-void Window::Unload() {
-  if (impl_->unloaded) return;
-  std::int16_t cancel = 0;
-  if (impl_->events.Unload) impl_->events.Unload(cancel);
-  if (cancel != 0) return;
-  impl_->unloaded = true;
-  for (Timer* timer : impl_->timers) timer->Disarm();
+// The icon waits until the first frame is drawn, which does not need it: decoding
+// and sending it takes a few milliseconds.
+void Shown(SideWindow* window) { SetProgramIcons(fl_xid(window->fl), g_program.c_str()); }
+
+void HideWindow(SideWindow* window) {
   // Surfaces made at load exist even when the form never showed.
-  for (DrawingSurface::Impl* surface : impl_->surfaces) surface->view->hide();
-  impl_->fl->hide();
+  for (FltkSurface* surface : window->surfaces) surface->view->hide();
+  window->fl->hide();
   if (fl_display) XFlush(fl_display);
 }
 
-bool Window::Unloaded() const { return impl_->unloaded; }
-int Window::ClientWidth() const { return impl_->fl->w(); }
-int Window::ClientHeight() const { return impl_->fl->h(); }
+void ClientSize(SideWindow* window, int* w, int* h) {
+  *w = window->fl->w();
+  *h = window->fl->h();
+}
 
-WindowState Window::State() const {
-  if (!impl_->fl->shown()) return WindowState::Normal;
-  const ::Window xid = fl_xid(impl_->fl);
+WindowState State(SideWindow* window) {
+  if (!window->fl->shown()) return WindowState::Normal;
+  const ::Window xid = fl_xid(window->fl);
   const Atom wm_state = AtomNamed("WM_STATE");
   const std::vector<long> state = Property(xid, wm_state, wm_state);
   constexpr long ICONIC_STATE = 3;
@@ -441,32 +416,42 @@ WindowState Window::State() const {
   return WindowState::Normal;
 }
 
-Fl_Group* FltkGroup(Window& window) { return window.impl().fl; }
-
-void AddToWindow(Window& window, Fl_Widget* widget) { window.impl().fl->add(widget); }
-
 // --- timer ----------------------------------------------------------------------------
 
-Timer::Timer(Window& parent) { parent.impl().timers.push_back(this); }
+struct Armed {
+  Timer* timer;
+  double seconds;
+};
+std::vector<std::unique_ptr<Armed>> g_timers;  // FLTK holds their addresses while armed
 
-bool Timer::Start() {
-  Fl::add_timeout(interval_ms_ / 1000.0, Fire, this);
+void OnTimeout(void* data) {
+  auto* armed = static_cast<Armed*>(data);
+  Timer* timer = armed->timer;
+  // Re-armed before the handler runs, so a handler that disables its timer leaves
+  // nothing armed that could enter it again.
+  Fl::repeat_timeout(armed->seconds, OnTimeout, data);
+  if (timer->OnTick) timer->OnTick();
+}
+
+bool StartTimer(Timer* timer, int ms) {
+  auto armed = std::make_unique<Armed>(Armed{timer, ms / 1000.0});
+  Fl::add_timeout(armed->seconds, OnTimeout, armed.get());
+  g_timers.push_back(std::move(armed));
   return true;
 }
 
-void Timer::Stop() { Fl::remove_timeout(Fire, this); }
-
-void Timer::Fire(void* self) {
-  auto* timer = static_cast<Timer*>(self);
-  // Re-armed before the handler runs, so a handler that disables its timer leaves
-  // nothing armed that could enter it again.
-  Fl::repeat_timeout(timer->interval_ms_ / 1000.0, Fire, timer);
-  if (timer->OnTick) timer->OnTick();
+void StopTimer(Timer* timer) {
+  for (auto it = g_timers.begin(); it != g_timers.end(); ++it) {
+    if ((*it)->timer != timer) continue;
+    Fl::remove_timeout(OnTimeout, it->get());
+    g_timers.erase(it);
+    return;
+  }
 }
 
 // --- display, pump, message box ------------------------------------------------------
 
-bool OpenDisplay(const char* program) {
+bool OpenXDisplay(const char* program) {
   g_program = program;
   const char* name = std::getenv("DISPLAY");
   g_display_name = (name && *name) ? name : "(DISPLAY is not set)";
@@ -498,35 +483,29 @@ bool OpenDisplay(const char* program) {
   return true;
 }
 
-void ReportStartFailure(const char* cause) {
-  std::fprintf(stderr, "%s: OpenGL could not start on display %s: %s\n", g_program.c_str(), g_display_name.c_str(),
-               cause && *cause ? cause : "no reason was given");
+void ReportFailureOnDisplay(const char* program, const char* cause) {
+  std::fprintf(stderr, "%s: OpenGL could not start on display %s: %s\n", program, g_display_name.c_str(), cause);
   std::fflush(stderr);
 }
 
-namespace {
 // After the events read so far have been handled: an error that comes of the window
 // being destroyed from outside follows its DestroyNotify, which ends the program
 // with the one line that says so.
 void ReportXErrors() { PrintXErrorReport(fl_display); }
-}  // namespace
 
-void PumpEvents() {
+void Poll() {
   Fl::check();
   ReportXErrors();
 }
 
-void RunUntilNoWindow() {
-  // The last window usually closes inside this wait, in the frame loop that runs
-  // from Timer1's handler; its own pump may already have taken every event, and an
-  // unbounded wait would then sleep for good with no window left to end it.
-  while (Fl::first_window()) {
-    Fl::wait(0.1);
-    ReportXErrors();
-  }
+// The core's last loop waits so, a bounded time: its own pump may already have taken
+// every event, and an unbounded wait would then sleep for good with no window left.
+void Wait(int ms) {
+  Fl::wait(ms / 1000.0);
+  ReportXErrors();
 }
 
-void MessageBox(const std::string& text, const std::string& title) {
+void ShowMessageBox(SideWindow* /*owner*/, const std::string& text, const std::string& title) {
   const int MARGIN = ScaledPixels(16), BUTTON_W = ScaledPixels(80), BUTTON_H = ScaledPixels(26);
   const int font_size = ScaledPixels(FL_NORMAL_SIZE);
   UseUiFont();
@@ -555,5 +534,43 @@ void MessageBox(const std::string& text, const std::string& title) {
     ReportXErrors();
   }
 }
+
+// The clock: milliseconds on a monotonic clock, truncated to 32 bits (posix_clock.cpp).
+DWORD Clock() { return MonotonicMilliseconds(); }
+
+constexpr Side X11_SIDE = {
+    .name = "x11",
+    .OpenDisplay = OpenXDisplay,
+    .ReportStartFailure = ReportFailureOnDisplay,
+    .Clock = Clock,
+    .Poll = Poll,
+    .Wait = Wait,
+    .MessageBox = ShowMessageBox,
+    .MakeWindow = MakeWindow,
+    .FreeWindow = FreeWindow,
+    .LoadWindow = LoadWindow,
+    .ShowWindow = ShowWindow,
+    .Shown = Shown,
+    .HideWindow = HideWindow,
+    .ClientSize = ClientSize,
+    .State = State,
+    .MakeSurface = MakeSurface,
+    .FreeSurface = nullptr,
+    .PlaceSurface = PlaceSurface,
+    .SurfaceDc = SurfaceDc,
+    .SurfaceInner = nullptr,
+    .SurfaceOnScreen = SurfaceOnScreen,
+    .ReadSurface = ReadSurface,
+    .StartTimer = StartTimer,
+    .StopTimer = StopTimer,
+    .controls = nullptr,
+    .pictures = nullptr,
+};
+
+}  // namespace
+
+const Side& SystemSide() { return X11_SIDE; }
+
+void AddToWindow(SideWindow* window, Fl_Widget* widget) { window->fl->add(widget); }
 
 }  // namespace platform

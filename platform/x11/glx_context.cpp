@@ -1,6 +1,7 @@
 // Pixel formats and rendering contexts over GLX 1.3. A pixel format is a 1-based
 // index into the screen's FBConfigs; only those of the surface window's own visual
 // can be set on it, since an X window's visual is fixed when it is made.
+#include "platform/core/core.h"
 #include "platform/wgl.h"
 #include "platform/x11/device_context.h"
 #include "platform/x11/x_error_trap.h"
@@ -20,7 +21,7 @@ struct RenderContext {
 namespace {
 
 // The thread's current context and the surface it is current on; null when none.
-DeviceContext* g_current_dc = nullptr;
+platform::SideSurface* g_current_dc = nullptr;
 RenderContext* g_current_rc = nullptr;
 bool g_swapped_since_bind = false;   // the current drawable has presented a frame
 const char* g_last_error = nullptr;  // WglLastError
@@ -49,7 +50,7 @@ bool HasGlx(Display* display) {
   return glXQueryExtension(display, &error_base, &event_base) == True;
 }
 
-bool WindowVisual(const DeviceContext* dc, VisualID* visual, int* screen) {
+bool WindowVisual(const platform::SideSurface* dc, VisualID* visual, int* screen) {
   XWindowAttributes attributes{};
   XErrorTrap trap(dc->display);
   const Status ok = XGetWindowAttributes(dc->display, dc->window, &attributes);
@@ -110,7 +111,7 @@ GLXContext CreateDebugContext(Display* display, int screen, GLXFBConfig config) 
 // The caller traps X errors.
 void Unbind() {
   if (!g_current_dc) return;
-  DeviceContext* dc = g_current_dc;
+  platform::SideSurface* dc = g_current_dc;
   glXMakeContextCurrent(dc->display, None, None, nullptr);
   if (dc->glx_window) glXDestroyWindow(dc->display, dc->glx_window);
   dc->glx_window = 0;
@@ -125,7 +126,7 @@ void ReleaseCurrent() {
   Unbind();
 }
 
-bool Bind(DeviceContext* dc, RenderContext* context);
+bool Bind(platform::SideSurface* dc, RenderContext* context);
 
 // Mesa's software path (llvmpipe) reads a drawable's size when the context is made
 // current on it, and again only at the first drawing after a swap. A frame drawn
@@ -136,12 +137,13 @@ bool Bind(DeviceContext* dc, RenderContext* context);
 // old size since. A fresh drawable costs a GLX window and Mesa's buffers for it (a
 // soak's hundreds of resizes add a few megabytes that way, which the allocator
 // keeps), so one is made only when needed.
-void Rebind(DeviceContext* dc) {
-  if (g_current_dc == dc && !g_swapped_since_bind) Bind(dc, g_current_rc);
+void Rebind(DeviceContext* device) {
+  platform::SideSurface* dc = XSurfaceOf(device);
+  if (dc != nullptr && g_current_dc == dc && !g_swapped_since_bind) Bind(dc, g_current_rc);
 }
 
 // Makes the context current on a GLX drawable made now for the surface's window.
-bool Bind(DeviceContext* dc, RenderContext* context) {
+bool Bind(platform::SideSurface* dc, RenderContext* context) {
   XErrorTrap trap(dc->display);
   Unbind();  // GLX allows one GLX window per X window at a time
   const GLXWindow drawable = glXCreateWindow(dc->display, context->config, dc->window, nullptr);
@@ -161,7 +163,8 @@ bool Bind(DeviceContext* dc, RenderContext* context) {
 
 }  // namespace
 
-int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
+int ChoosePixelFormat(HDC device, const PIXELFORMATDESCRIPTOR* request) {
+  platform::SideSurface* const dc = XSurfaceOf(device);
   if (!dc || !dc->display || !dc->window || !request) return Outcome("no drawing surface", 0);
   if (!HasGlx(dc->display)) return Outcome("no GLX extension on the display", 0);
   VisualID visual = 0;
@@ -180,7 +183,8 @@ int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
   return Outcome(best == 0 ? "no pixel format matches" : nullptr, best);
 }
 
-BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request) {
+BOOL SetPixelFormat(HDC device, int format, const PIXELFORMATDESCRIPTOR* request) {
+  platform::SideSurface* const dc = XSurfaceOf(device);
   const char* const CANNOT_SET = "the pixel format could not be set";
   if (!dc || !dc->display || !dc->window || !request || dc->pixel_format != 0) return Outcome(CANNOT_SET, 0);
   if (!HasGlx(dc->display)) return Outcome("no GLX extension on the display", 0);
@@ -196,7 +200,8 @@ BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request) {
   return Outcome(nullptr, 1);
 }
 
-HGLRC wglCreateContext(HDC dc) {
+HGLRC wglCreateContext(HDC device) {
+  platform::SideSurface* const dc = XSurfaceOf(device);
   const char* const CANNOT_MAKE = "the context could not be made";
   HGLRC none = nullptr;
   if (!dc || !dc->display || dc->pixel_format == 0) return Outcome(CANNOT_MAKE, none);
@@ -224,9 +229,10 @@ HGLRC wglCreateContext(HDC dc) {
   return Outcome(nullptr, new RenderContext{dc->display, context, config});
 }
 
-BOOL wglMakeCurrent(HDC dc, HGLRC context) {
+BOOL wglMakeCurrent(HDC device, HGLRC context) {
+  platform::SideSurface* const dc = XSurfaceOf(device);
   const char* const CANNOT_BIND = "the context could not be made current";
-  if (!dc && !context) {
+  if (!device && !context) {
     ReleaseCurrent();
     return Outcome(nullptr, 1);
   }
@@ -249,7 +255,9 @@ BOOL wglDeleteContext(HGLRC context) {
 }
 
 // Only the drawable a context draws through has buffers to present.
-BOOL SwapBuffers(HDC dc) {
+BOOL SwapBuffers(HDC device) {
+  platform::SideSurface* const dc = XSurfaceOf(device);
+  platform::NotePresent(device);
   if (!dc || !dc->display || !dc->glx_window) return 0;
   glXSwapBuffers(dc->display, dc->glx_window);
   if (dc == g_current_dc) g_swapped_since_bind = true;

@@ -52,7 +52,9 @@ def page_for(call):
 
 
 def prose(text):
-    """The text a reader reads as prose: no fenced or indented code, no headings."""
+    """The text a reader reads as prose: no fenced or indented code, no headings, and
+    no HTML comments (a guide's words for the site's page wait in one)."""
+    text = re.sub(r"<!--.*?-->", lambda m: "\n" * m.group(0).count("\n"), text, flags=re.S)
     out, fenced, previous_blank, in_code = [], False, True, False
     for line in text.split("\n"):
         if line.startswith("```"):
@@ -107,7 +109,8 @@ def well_formed(url, label, where):
 def tree_links(tree, path):
     where = str(path.relative_to(tree))
     text = path.read_text(encoding="utf-8")
-    for kind, *rest in segments(prose(text)) + [("image", m.group(3)) for m in LINK.finditer(text) if m.group(1)]:
+    shown = prose(text)
+    for kind, *rest in segments(shown) + [("image", m.group(3)) for m in LINK.finditer(shown) if m.group(1)]:
         if kind == "text":
             continue
         target = rest[-1]
@@ -198,7 +201,8 @@ def site_links(tree):
             for target in page.links:
                 if urllib.parse.urlsplit(target).scheme:
                     continue
-                file, _, fragment = target.partition("#")
+                parts = urllib.parse.urlsplit(target)
+                file, fragment = parts.path, parts.fragment
                 exists = (site / file).exists() if file else True
                 check(exists, f"site/{name}: {target} resolves in the site")
                 if fragment and exists:

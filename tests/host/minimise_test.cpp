@@ -66,7 +66,7 @@ TEST(Minimise, NoResizeOfPicture1AndNoFrameWhileMinimisedThenItDrawsAgain) {
   form.Window().Show();
 
   const DeviceContext& dc = *form.Picture1.hDC();
-  Display* display = dc.display;
+  Display* display = dc.surface->display;
   const ::Window top = TopLevelOf(dc);
   ASSERT_NE(top, 0u);
   ASSERT_TRUE(PumpUntil([&] { return WmState(display, top) == NormalState && frames >= 1; }));

@@ -22,7 +22,7 @@ TEST(RunUntilNoWindow, ReturnsWhenTheLastWindowClosesInsideATimerHandler) {
   timer.OnTick = [&] {
     window.Unload();
     // As the frame loop's pump would: every event of the closing is read here.
-    XSync(surface.hDC()->display, False);
+    XSync(surface.hDC()->surface->display, False);
     for (int i = 0; i < 20; ++i) platform::PumpEvents();
     closed = true;
   };

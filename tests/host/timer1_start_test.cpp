@@ -1,44 +1,24 @@
-// When the frame loop starts, on a real window: Timer1 is armed once, when loading
-// is over, with a 50 ms timeout, and the loop's first frame comes from that
-// timeout. FLTK's timeout calls are wrapped at link time (see CMakeLists.txt), so
-// the interval is read as FLTK is given it, whichever layer computed it, and no
-// clock is read.
+// When the frame loop starts: Timer1 is armed once, when loading is over, with a
+// 50 ms interval, and the loop's first frame comes from that timer. On the null side,
+// which records every timer it is asked to start and runs a clock of its own: no
+// system clock decides.
 #include <gtest/gtest.h>
 
 #include "host/form1.h"
+#include "platform/null/null_side.h"
 #include "platform/toolkit.h"
 
-#include <chrono>
 #include <vector>
 
 namespace {
 
-struct Armed {
-  double seconds;
-  void* data;
-  bool loaded;  // SetUp had run: loading was over
-};
-std::vector<Armed> g_armed;
-bool g_loaded = false;
-
-}  // namespace
-
-extern "C" {
-// The linker's --wrap names for Fl::add_timeout.
-// NOLINTBEGIN(bugprone-reserved-identifier)
-void __real__ZN2Fl11add_timeoutEdPFvPvES0_(double, void (*)(void*), void*);
-void __wrap__ZN2Fl11add_timeoutEdPFvPvES0_(double seconds, void (*callback)(void*), void* data) {
-  g_armed.push_back({seconds, data, g_loaded});
-  __real__ZN2Fl11add_timeoutEdPFvPvES0_(seconds, callback, data);
-}
-// NOLINTEND(bugprone-reserved-identifier)
-}
-
-namespace {
+long g_set_up_at = -1;  // the null side's call count when SetUp ran
 
 TEST(Timer1, ArmedAtLoadWithFiftyMillisecondsAndItStartsTheLoop) {
+  platform::null::Use();
   ASSERT_TRUE(platform::OpenDisplay("timer1_start_test"));
   int frames = 0;
+  DWORD first_frame_at = 0;
   SampleDefinition definition{"kestova-timer1",
                               "timer1 test",
                               {1500, 1500, 6000, 4500},
@@ -46,34 +26,34 @@ TEST(Timer1, ArmedAtLoadWithFiftyMillisecondsAndItStartsTheLoop) {
                               false,
                               {0, 0, 6000, 4500},
                               nullptr,
-                              [](Form1&) { g_loaded = true; },
-                              [&frames](Form1& form) {
-                                ++frames;
+                              [](Form1&) { g_set_up_at = platform::null::Calls(); },
+                              [&](Form1& form) {
+                                if (++frames == 1) first_frame_at = platform::null::Now();
                                 form.EndRequested = true;  // one loop frame is enough
                               }};
   Form1 form(definition);
   const auto timer1_armed = [&] {
-    std::vector<Armed> found;
-    for (const Armed& a : g_armed)
-      if (a.data == &form.Timer1) found.push_back(a);
+    std::vector<platform::null::TimerStart> found;
+    for (const platform::null::TimerStart& t : platform::null::TimerStarts())
+      if (t.timer == &form.Timer1) found.push_back(t);
     return found;
   };
   EXPECT_TRUE(timer1_armed().empty()) << "armed before the window loads";
 
+  const DWORD loaded_at = platform::null::Now();
   form.Window().Load();
   ASSERT_FALSE(form.StartFailed) << "OpenGL did not come up";
-  const std::vector<Armed> armed = timer1_armed();
+  const std::vector<platform::null::TimerStart> armed = timer1_armed();
   ASSERT_EQ(armed.size(), 1u) << "Timer1 is armed once at load";
-  EXPECT_DOUBLE_EQ(armed[0].seconds, 0.050);
-  EXPECT_TRUE(armed[0].loaded) << "armed before Form_Load's set-up had run";
+  EXPECT_EQ(armed[0].ms, 50);
+  EXPECT_GT(armed[0].call, g_set_up_at) << "armed before Form_Load's set-up had run";
   EXPECT_EQ(frames, 0) << "a loop frame before the timer fired";
 
-  // No clock decides the pass: the test waits on the frame, with a limit only
-  // against a hang.
+  // Each pump is a millisecond of the null side's clock; the limit is only against a hang.
   form.Window().Show();
-  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (frames == 0 && std::chrono::steady_clock::now() < until) platform::PumpEvents();
+  for (int i = 0; i < 1000 && frames == 0; ++i) platform::PumpEvents();
   EXPECT_EQ(frames, 1) << "Timer1 never started the loop";
+  EXPECT_GE(first_frame_at - loaded_at, 50u) << "the loop started before Timer1's 50 ms had passed";
   EXPECT_FALSE(form.Timer1.Enabled()) << "the loop leaves Timer1 disabled";
   EXPECT_EQ(timer1_armed().size(), 1u) << "Timer1 armed again";
   form.Window().Unload();

@@ -1,5 +1,5 @@
 // The value and events of the bars that keep their own state (Win32's and the page's).
-#include "platform/scroll_state.h"
+#include "platform/core/scroll_state.h"
 
 #include <gtest/gtest.h>
 

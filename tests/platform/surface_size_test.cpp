@@ -35,7 +35,7 @@ Image ReadBackBuffer(HDC dc) {
   ::Window root = 0;
   int x = 0, y = 0;
   unsigned w = 0, h = 0, border = 0, depth = 0;
-  if (!XGetGeometry(dc->display, dc->window, &root, &x, &y, &w, &h, &border, &depth)) {
+  if (!XGetGeometry(dc->surface->display, dc->surface->window, &root, &x, &y, &w, &h, &border, &depth)) {
     ADD_FAILURE() << "cannot read the surface's geometry";
     return image;
   }
@@ -58,15 +58,10 @@ Image ReadBackBuffer(HDC dc) {
   return image;
 }
 
-}  // namespace
+// Each frame is read just before it is presented (WglObservePresents).
+void ReadBeforePresent(HDC dc) { g_frames.push_back(ReadBackBuffer(dc)); }
 
-// The linker sends the scenes' SwapBuffers here (--wrap), and the real one is
-// reached by its wrapped name. Those names are the linker's, reserved or not.
-extern "C" BOOL __real__Z11SwapBuffersP13DeviceContext(HDC dc);   // NOLINT(bugprone-reserved-identifier)
-extern "C" BOOL __wrap__Z11SwapBuffersP13DeviceContext(HDC dc) {  // NOLINT(bugprone-reserved-identifier)
-  g_frames.push_back(ReadBackBuffer(dc));
-  return __real__Z11SwapBuffersP13DeviceContext(dc);
-}
+}  // namespace
 
 namespace {
 
@@ -121,6 +116,7 @@ TEST(SurfaceSize, FramesFillTheSurfaceAtTheSizeItHasWhenTheyAreDrawn) {
       {"kestova2", [] { return Cube3DSample(); }, CrossReachesTheEdges},
       {"kestova4", [] { return TextureSample(); }, GreyInTheCorners},
   };
+  WglObservePresents(ReadBeforePresent);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     g_frames.clear();
@@ -152,8 +148,9 @@ TEST(SurfaceSize, FramesFillTheSurfaceAtTheSizeItHasWhenTheyAreDrawn) {
         ASSERT_NE(wglMakeCurrent(dc, Module1::hRC), 0);
       }
       g_frames.clear();
-      XResizeWindow(dc->display, TopLevelOf(*dc), static_cast<unsigned>(r.width), static_cast<unsigned>(r.height));
-      XFlush(dc->display);
+      XResizeWindow(dc->surface->display, TopLevelOf(*dc), static_cast<unsigned>(r.width),
+                    static_cast<unsigned>(r.height));
+      XFlush(dc->surface->display);
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
       while (std::chrono::steady_clock::now() < until &&
              (g_frames.empty() || g_frames.back().width != r.width - 4)) {

@@ -1,6 +1,6 @@
 // The picture's own text drawing: UTF-8 decoding, blending by coverage, and a real
 // face laid out and printed at a picture's edges.
-#include "platform/text_raster.h"
+#include "platform/core/text_raster.h"
 
 #include <gtest/gtest.h>
 

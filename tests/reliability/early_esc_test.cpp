@@ -90,11 +90,11 @@ Attempt EscAtMap(SampleDefinition definition, Observed& seen, std::int32_t& fram
   const DeviceContext& dc = *form.Picture1.hDC();
   const ::Window top = TopLevelOf(dc);
   EXPECT_NE(top, 0u);
-  while (!Viewable(dc.display, top) && Clock::now() - armed < std::chrono::seconds(5)) {
-    XSync(dc.display, False);
+  while (!Viewable(dc.surface->display, top) && Clock::now() - armed < std::chrono::seconds(5)) {
+    XSync(dc.surface->display, False);
   }
-  EXPECT_TRUE(Viewable(dc.display, top)) << definition.Name << ": the window never mapped";
-  SendEsc(dc.display, top);
+  EXPECT_TRUE(Viewable(dc.surface->display, top)) << definition.Name << ": the window never mapped";
+  SendEsc(dc.surface->display, top);
   // FLTK runs expired timers before it reads events: past the timer's interval the
   // tick would come first and this attempt would test nothing.
   if (Clock::now() - armed > std::chrono::milliseconds(40)) {

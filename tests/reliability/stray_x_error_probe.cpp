@@ -35,7 +35,7 @@ int main() {
   definition.DrawFrame = [draw](Form1& form) {
     draw(form);
     if (form.FrameCount != 10) return;
-    Display* display = form.Picture1.hDC()->display;
+    Display* display = form.Picture1.hDC()->surface->display;
     int major = 0, minor = 0;
     Bool pixmaps = False;
     if (!XShmQueryVersion(display, &major, &minor, &pixmaps)) {

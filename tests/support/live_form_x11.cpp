@@ -15,12 +15,12 @@
 Image LiveForm::ReadFront() {
   glFinish();
   const HDC dc = form_->Picture1.hDC();
-  XSync(dc->display, False);
+  XSync(dc->surface->display, False);
   Image image;
   image.width = form_->Picture1.ScaleWidth();
   image.height = form_->Picture1.ScaleHeight();
   image.rgb.resize(static_cast<std::size_t>(image.width) * image.height * 3);
-  XImage* x = XGetImage(dc->display, dc->window, 0, 0, static_cast<unsigned>(image.width),
+  XImage* x = XGetImage(dc->surface->display, dc->surface->window, 0, 0, static_cast<unsigned>(image.width),
                         static_cast<unsigned>(image.height), AllPlanes, ZPixmap);
   if (!x) {
     ADD_FAILURE() << "cannot read the drawing surface";

@@ -10,7 +10,7 @@
 inline ::Window TopLevelOf(const DeviceContext& dc) {
   ::Window root = 0, parent = 0, *children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(dc.display, dc.window, &root, &parent, &children, &count)) return 0;
+  if (!XQueryTree(dc.surface->display, dc.surface->window, &root, &parent, &children, &count)) return 0;
   if (children) XFree(children);
   return parent;
 }

@@ -1,12 +1,14 @@
-// failure_test.js SITE_DIR: with WebGL turned off in the browser, each program shows
-// the failure box (its text, the program's name as its title, one OK button), says
-// why on the console in the same line the desktop prints, and OK ends it with
-// status 1 without a frame drawn.
+// failure_test.js SITE_DIR [--engine=NAME]: with WebGL turned off in the browser, each
+// program shows the failure box (its text, the program's name as its title, one OK
+// button) with an English line of its own under it, says why on the console in the
+// same line the desktop prints, and OK ends it with status 1 without a frame drawn.
 'use strict';
 const assert = require('node:assert/strict');
 const {run, openProgram, waitStatus} = require('./lib.js');
 
 const MESSAGE = 'OpenGLの初期化に失敗しました。';
+const ENGLISH = 'OpenGL could not be initialised: this browser does not give the page WebGL, or has it turned off. ' +
+    'OK ends the program.';
 
 async function main() {
   await run(process.argv[2], async ({site, browser}) => {
@@ -19,6 +21,11 @@ async function main() {
         buttons: [...b.querySelectorAll('button')].map((x) => x.textContent),
       }));
       assert.deepEqual(box, {title: name, text: MESSAGE, buttons: ['OK']}, name);
+      const english = await page.evaluate(() => {
+        const line = document.querySelector('.kv-box + .kv-box-en');
+        return line && {lang: line.lang, text: line.textContent, inBox: line.closest('.kv-box') !== null};
+      });
+      assert.deepEqual(english, {lang: 'en', text: ENGLISH, inBox: false}, `${name}: the English line under the box`);
       assert.equal(await page.evaluate(() => window.kestovaStatus), null, `${name} waits for OK`);
       await page.click('.kv-ok');
       assert.equal(await waitStatus(page), 1, name);

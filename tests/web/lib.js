@@ -1,90 +1,140 @@
 // What the page tests and scripts/run-web share: a static server on 127.0.0.1, and
-// Debian's Chromium started headless through puppeteer-core. Whoever starts one
+// a browser (engines.js: Chromium, Firefox ESR or WebKitGTK). Whoever starts one
 // ends it: serve() and launch() return objects whose close() does, and run() closes
 // both however the body ends.
 'use strict';
+const crypto = require('crypto');
 const fs = require('fs');
 const http = require('http');
 const path = require('path');
-const os = require('os');
-const puppeteer = require('puppeteer-core');
+const util = require('util');
+const zlib = require('zlib');
+const engines = require('./engines.js');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
   '.wasm': 'application/wasm', '.ttf': 'font/ttf', '.txt': 'text/plain; charset=utf-8', '.webp': 'image/webp',
   '.png': 'image/png', '.svg': 'image/svg+xml',
 };
+// Already compressed (the pictures) or too small to gain: sent as they are.
+const COMPRESSED = new Set(['.webp', '.png']);
 
-// Serves dir on 127.0.0.1, at port (0: one the system picks), with extra headers on
-// every answer. Resolves with {url, close}.
-function serve(dir, port = 0, headers = {}) {
+// Each file's bytes as sent: as it is, and brotli and gzip, made once for each
+// version of the file (its size and time), off the main thread, with an ETag for each.
+const variants = new Map();
+const brotli = util.promisify(zlib.brotliCompress), gzip = util.promisify(zlib.gzip);
+function variantsOf(file, stat) {
+  const key = `${file}\0${stat.size}\0${stat.mtimeMs}`;
+  if (!variants.has(key)) {
+    variants.set(key, (async () => {
+      const data = await fs.promises.readFile(file);
+      const tag = crypto.createHash('sha256').update(data).digest('base64url').slice(0, 22);
+      const v = {identity: {data, etag: `"${tag}"`}};
+      if (!COMPRESSED.has(path.extname(file)) && data.length > 256) {
+        const [br, gz] = await Promise.all([
+          brotli(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+                                 [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length}}),
+          gzip(data, {level: 9})]);
+        v.br = {data: br, etag: `"${tag}-br"`};
+        v.gzip = {data: gz, etag: `"${tag}-gz"`};
+      }
+      return v;
+    })());
+  }
+  return variants.get(key);
+}
+
+// Starts compressing every file of the site, so that the first visit waits for none.
+function warm(root) {
+  for (const entry of fs.readdirSync(root, {withFileTypes: true, recursive: true})) {
+    if (!entry.isFile()) continue;
+    const file = path.join(entry.parentPath || entry.path, entry.name);
+    variantsOf(file, fs.statSync(file)).catch(() => {});
+  }
+}
+
+// Serves dir on 127.0.0.1: compressed where the browser takes it (brotli, else
+// gzip), revalidated on every visit (no-cache with an ETag, so a second visit moves
+// only headers, and a rebuilt file is never stale). Options: port (0: one the system
+// picks), headers (extra on every answer), refuse (site paths answered with 404, as
+// a host that lost them would), delay (site path to milliseconds before its answer,
+// as a slow network would), inject (put first in every page's head, for a test's
+// own script). Resolves with {url, close}.
+function serve(dir, {port = 0, headers = {}, refuse = [], delay = {}, inject = ''} = {}) {
   const root = path.resolve(dir);
+  const timers = new Set();
   const server = http.createServer((req, res) => {
+    const wait = delay[new URL(req.url, 'http://127.0.0.1').pathname.replace(/^\//, '')];
+    if (wait) {
+      const t = setTimeout(() => {
+        timers.delete(t);
+        answer(req, res);
+      }, wait);
+      timers.add(t);
+      return;
+    }
+    answer(req, res);
+  });
+  warm(root);
+  const answer = async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
-    if (!file.startsWith(root)) {
+    if (file !== root && !file.startsWith(root + path.sep)) {
       res.writeHead(403).end();
       return;
     }
-    if (fs.existsSync(file) && fs.statSync(file).isDirectory()) file = path.join(file, 'index.html');
-    fs.readFile(file, (err, data) => {
-      if (err) {
-        res.writeHead(404).end();
-        return;
+    if (refuse.includes(url.pathname.replace(/^\//, ''))) {
+      res.writeHead(404).end();
+      return;
+    }
+    let stat = null;
+    try {
+      stat = fs.statSync(file);
+      if (stat.isDirectory()) {
+        file = path.join(file, 'index.html');
+        stat = fs.statSync(file);
       }
-      res.writeHead(200, {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream',
-                          'Cache-Control': 'no-store', ...headers});
-      res.end(data);
-    });
-  });
+    } catch (e) {
+      res.writeHead(404).end();
+      return;
+    }
+    if (inject && file.endsWith('.html')) {
+      const page = fs.readFileSync(file, 'utf8').replace('<head>', `<head>\n${inject}`);
+      res.writeHead(200, {'Content-Type': TYPES['.html'], 'Cache-Control': 'no-store', ...headers}).end(page);
+      return;
+    }
+    const v = await variantsOf(file, stat);
+    const accepts = String(req.headers['accept-encoding'] || '');
+    const encoding = v.br && /\bbr\b/.test(accepts) ? 'br' : v.gzip && /\bgzip\b/.test(accepts) ? 'gzip' : null;
+    const body = encoding ? v[encoding] : v.identity;
+    const head = {'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-cache',
+                  'ETag': body.etag, 'Vary': 'Accept-Encoding', ...headers};
+    if (encoding) head['Content-Encoding'] = encoding;
+    const tags = String(req.headers['if-none-match'] || '').split(',').map((t) => t.trim().replace(/^W\//, ''));
+    if (tags.includes(body.etag)) {
+      res.writeHead(304, head).end();
+      return;
+    }
+    head['Content-Length'] = body.data.length;
+    res.writeHead(200, head);
+    res.end(req.method === 'HEAD' ? undefined : body.data);
+  };
   return new Promise((resolve, reject) => {
     server.on('error', reject);
     server.listen(port, '127.0.0.1', () => {
       resolve({url: `http://127.0.0.1:${server.address().port}/`,
-               close: () => new Promise((done) => server.close(() => done()))});
+               close: () => new Promise((done) => {
+                 for (const t of timers) clearTimeout(t);
+                 server.close(() => done());
+                 server.closeAllConnections();
+               })});
     });
   });
 }
 
-// Debian's Chromium: KESTOVA_CHROMIUM, else chromium on PATH.
-function chromiumPath() {
-  if (process.env.KESTOVA_CHROMIUM) return process.env.KESTOVA_CHROMIUM;
-  for (const dir of (process.env.PATH || '').split(':')) {
-    const candidate = path.join(dir, 'chromium');
-    if (fs.existsSync(candidate)) return candidate;
-  }
-  throw new Error('no chromium on PATH (scripts/bootstrap web installs it)');
-}
-
-// Headless Chromium with WebGL on SwiftShader, a profile of its own that goes with
-// it, and nothing that reaches the network. extra: more switches.
-async function launch({extra = [], webgl = true} = {}) {
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'kestova-chromium-'));
-  const args = [
-    '--headless=new', '--no-first-run', '--no-default-browser-check', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', '--disable-extensions',
-    '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--force-color-profile=srgb',
-    '--disable-background-timer-throttling', '--disable-renderer-backgrounding', '--disable-dev-shm-usage',
-    `--user-data-dir=${profile}`, ...extra,
-  ];
-  if (!webgl) args.push('--disable-webgl', '--disable-3d-apis');
-  // Chromium's sandbox refuses to start as root; anyone else keeps it.
-  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({executablePath: chromiumPath(), headless: true, args,
-                                          ignoreDefaultArgs: ['--enable-automation'], pipe: true});
-  const close = async () => {
-    const proc = browser.process();
-    try {
-      await browser.close();
-    } catch (e) {
-      // the browser is already gone
-    }
-    // Our own child only, and only while it still runs.
-    if (proc && proc.exitCode === null && proc.signalCode === null) proc.kill('SIGKILL');
-    fs.rmSync(profile, {recursive: true, force: true});
-  };
-  return {browser, close};
-}
+// Debian's Chromium, headless with WebGL on SwiftShader, a profile of its own that
+// goes with it, and nothing that reaches the network: {browser, close}.
+const launch = (options = {}) => engines.launch('chromium', options);
 
 // Opens a program's page at the given device pixel ratio, with query ("?check", say)
 // after its address; collects its console.
@@ -106,24 +156,27 @@ async function waitFrames(page, n, timeoutMs = 30000) {
       {timeout: timeoutMs, polling: 20}, n);
 }
 
-// Runs body({site, browser}) with a server (options.headers on its answers) and a
-// browser that both end afterwards, however the body ends. Past deadlineMs both end
-// and the process fails.
+// Runs body({site, browser, engine}) with a server (options.headers on its answers,
+// options.refuse the paths it answers with 404) and a browser of options.engine (else
+// the test's --engine=NAME, else Chromium) that both end afterwards, however the body
+// ends. Past deadlineMs both end and the process fails.
 async function run(siteDir, body, options = {}) {
-  const site = await serve(siteDir, 0, options.headers);
-  let chrome = null;
+  const engine = options.engine || engines.engineOf();
+  const inject = engine === 'webkit' ? engines.CONSOLE_RECORDER : '';
+  const site = await serve(siteDir, {headers: options.headers, refuse: options.refuse, delay: options.delay, inject});
+  let browser = null;
   const deadline = setTimeout(async () => {
     console.error(`timed out after ${options.deadlineMs || 120000} ms`);
-    if (chrome) await chrome.close();
+    if (browser) await browser.close();
     await site.close();
     process.exit(1);
   }, options.deadlineMs || 120000);
   try {
-    chrome = await launch(options);
-    return await body({site, browser: chrome.browser});
+    browser = await engines.launch(engine, options);
+    return await body({site, browser: browser.browser, engine});
   } finally {
     clearTimeout(deadline);
-    if (chrome) await chrome.close();
+    if (browser) await browser.close();
     await site.close();
   }
 }
@@ -135,4 +188,4 @@ async function waitStatus(page, timeoutMs = 10000) {
   return page.evaluate(() => window.kestovaStatus);
 }
 
-module.exports = {serve, launch, openProgram, waitFrames, waitStatus, run, chromiumPath};
+module.exports = {serve, launch, openProgram, waitFrames, waitStatus, run};

@@ -111,14 +111,18 @@ async function main() {
   try {
     for (const f of ['page.js', 'kestova.css', 'fonts']) fs.cpSync(path.join(site, f), path.join(dir, f), {recursive: true});
     for (const f of ['kestova_web_frames.js', 'kestova_web_frames.wasm']) fs.copyFileSync(path.join(framesDir, f), path.join(dir, f));
+    // The face the site's pages hand their programs, as they name it.
+    const face = /data-face="([^"]+)"/.exec(fs.readFileSync(path.join(site, 'kestova4.html'), 'utf8'))[1];
     fs.writeFileSync(path.join(dir, 'index.html'), `<!doctype html><meta charset="utf-8"><link rel="icon" href="data:,">
 <link rel="stylesheet" href="kestova.css"><div id="host"></div>
 <script src="page.js"></script><script src="kestova_web_frames.js"></script>
 <script>
 (async () => {
-  await document.fonts.load('12px "IPA Gothic Web"', '白');
+  const bytes = new Uint8Array(await (await fetch('${face}')).arrayBuffer());
+  const font = new FontFace(KP_FACE_FAMILY, bytes.slice().buffer);
+  document.fonts.add(await font.load());
   window.kestovaPage = new KestovaPage(document.getElementById('host'));
-  await window.kestovaPage.loadFace();
+  window.kestovaPage.faceBytes = bytes;
   window.kestovaStatus = null;
   const m = await KestovaProgram({kp: window.kestovaPage});
   window.kestovaStatus = await m.ccall('main', 'number', [], [], {async: true});

@@ -1,11 +1,11 @@
 // serve.js SITE_DIR [PORT]: serves the site on 127.0.0.1 until interrupted, and
-// prints its address.
+// prints its address: compressed, and revalidated with ETags (lib.js).
 'use strict';
 const {serve} = require('./lib.js');
 
 async function main() {
   const [dir, portText] = process.argv.slice(2);
-  const site = await serve(dir, Number(portText || 0));
+  const site = await serve(dir, {port: Number(portText || 0)});
   console.log(`run-web: serving ${dir} at ${site.url} (Ctrl+C ends it)`);
   const stop = async () => {
     await site.close();

@@ -1,7 +1,8 @@
-// window_test.js SITE_DIR: each program's page in headless Chromium: the caption and
-// the document title, the client area and the sunken edge at device pixel ratios 1
-// and 2, Esc and the close button ending with status 0, the frames' spacing, a run
-// without a console error or warning, and kestova1 with the GL check on (?check).
+// window_test.js SITE_DIR [--engine=NAME]: each program's page: the caption and the
+// document title, the client area and the sunken edge at device pixel ratios 1,
+// 1.25 and 2 (1 alone in WebKitGTK, whose driver sets no ratio), Esc and the close
+// button ending with status 0, the frames' spacing, a run without a console error or
+// warning, and kestova1 with the GL check on (?check).
 'use strict';
 const assert = require('node:assert/strict');
 const {run, openProgram, waitFrames, waitStatus} = require('./lib.js');
@@ -53,15 +54,17 @@ async function main() {
     }
   };
 
-  await run(process.argv[2], async ({site, browser}) => {
+  await run(process.argv[2], async ({site, browser, engine}) => {
+    const ratios = engine === 'webkit' ? [1] : [1, 1.25, 2];
+    if (engine === 'webkit') console.log('not run in webkit: device pixel ratios 1.25 and 2 (WebKitWebDriver sets none)');
     for (const p of PROGRAMS) {
-      for (const dpr of [1, 1.25, 2]) {
+      for (const dpr of ratios) {
         await check(`${p.name} at dpr ${dpr}: caption, title, client area and sunken edge`, async () => {
           const {page} = await openProgram(browser, site.url, p.name, {dpr});
           await waitFrames(page, 5);
           const m = await measure(page);
           assert.equal(m.caption, p.caption);
-          assert.equal(m.title, p.caption);
+          assert.equal(m.title, `${p.name} \u2014 ${p.caption}`);
           // Device pixels: the 96-dpi sizes times the ratio, to the nearest pixel.
           const scaled = (v) => Math.round(v * dpr);
           assert.deepEqual(m.client, p.client.map(scaled));

@@ -1,17 +1,23 @@
 #!/usr/bin/python3
 """Makes the static site: an index of the four programs and a page for each with
-the running program, its guide (docs/kestovaN.md) and its scene's source, and the
-guides' glossary (docs/glossary.md) and diagrams (docs/diagrams/).
+the running program, the visitor's copy of its guide (docs/kestovaN.md) and its
+scene's source, the guides' glossary (docs/glossary.md) and diagrams
+(docs/diagrams/), and the window's face, a subset of Debian's IPA P Gothic.
 
-make_site.py SOURCE_TREE PROGRAMS_DIR OUTPUT_DIR
+make_site.py SOURCE_TREE PROGRAMS_DIR OUTPUT_DIR [--original-face]
 PROGRAMS_DIR holds kestovaN.js and kestovaN.wasm as the browser build made them.
+--original-face ships Debian's face file as it is in place of the subset.
 """
 import html
 import pathlib
+import re
 import shutil
+import struct
 import sys
 
 import markdown
+
+import face_subset
 
 PROGRAMS = [
     ("kestova1", "draw2d", "OpenGL利用サンプル -- 2Dの描画", "flat 2D drawing", False),
@@ -21,6 +27,7 @@ PROGRAMS = [
 ]
 FONT = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
 FONT_LICENCE = pathlib.Path("/usr/share/doc/fonts-ipafont-gothic/copyright")
+FONT_VERSION_FILE = pathlib.Path("/usr/share/doc/fonts-ipafont-gothic/changelog.Debian.gz")
 # The scene's own files; the tool that drew the texture picture is not part of it.
 LEFT_OUT = {"make_moon.cpp"}
 
@@ -32,13 +39,23 @@ HEAD = """<!doctype html>
 <title>{title}</title>
 <link rel="icon" href="data:,">
 <link rel="stylesheet" href="kestova.css">
-</head>
+{extra}</head>
 <body>
 """
 
+# A guide's passage for a reader with a clone, and what the page says in its place:
+# <!-- clone --> ... <!-- page: ... -->, the page's words empty where it needs none.
+CLONE_PASSAGE = re.compile(r"<!-- clone -->(.*?)<!-- page:(.*?)-->", re.S)
+# What only a clone can do, which a visitor's copy must not ask of its reader.
+CLONE_ONLY = re.compile(r"scripts/|KESTOVA_[A-Z_]+=")
 
-def page(title, body):
-    return HEAD.format(title=html.escape(title)) + body + "\n</body>\n</html>\n"
+
+def page(title, body, extra=""):
+    return HEAD.format(title=html.escape(title), extra=extra) + body + "\n</body>\n</html>\n"
+
+
+def anchor(rel):
+    return "src-" + re.sub(r"[^A-Za-z0-9_.-]", "-", rel)
 
 
 def sources(tree, folder):
@@ -51,9 +68,54 @@ def sources(tree, folder):
         rel = f"samples/{folder}/{f.name}"
         text = html.escape(f.read_text(encoding="utf-8"))
         opened = " open" if i == 0 else ""
-        out.append(f'<details{opened}><summary><code>{rel}</code></summary>\n'
+        out.append(f'<details id="{anchor(rel)}"{opened}><summary><code>{rel}</code></summary>\n'
                    f'<pre class="kv-source"><code>{text}</code></pre></details>')
-    return "\n".join(out)
+    return "\n".join(out), [f"samples/{folder}/{f.name}" for f in files]
+
+
+def visitor_text(text, source):
+    """The guide's Markdown for a visitor: each passage for a reader with a clone
+    replaced by what the page offers in its place."""
+    out = CLONE_PASSAGE.sub(lambda m: m.group(2).strip(), text)
+    fenced = False
+    for number, line in enumerate(out.splitlines(), 1):
+        if line.startswith("```"):
+            fenced = not fenced
+        elif not fenced and CLONE_ONLY.search(line):
+            raise SystemExit(f"{source}: the visitor's copy still asks for a clone, line {number} "
+                             f"(put it in a <!-- clone --> ... <!-- page: ... --> passage): {line.strip()}")
+    return out
+
+
+def webp_size(path):
+    """An animated or still WebP's width and height, from its header."""
+    data = path.read_bytes()[:30]
+    if data[:4] != b"RIFF" or data[8:12] != b"WEBP":
+        return None
+    chunk = data[12:16]
+    if chunk == b"VP8X":
+        w = int.from_bytes(data[24:27], "little") + 1
+        h = int.from_bytes(data[27:30], "little") + 1
+    elif chunk == b"VP8L":
+        bits = struct.unpack("<I", data[21:25])[0]
+        w, h = (bits & 0x3FFF) + 1, ((bits >> 14) & 0x3FFF) + 1
+    elif chunk == b"VP8 ":
+        w, h = (v & 0x3FFF for v in struct.unpack("<HH", data[26:30]))
+    else:
+        return None
+    return w, h
+
+
+def later_pictures(body, out):
+    """The guide's pictures wait for the program's first frame (run.js), keeping their
+    place on the page meanwhile; without JavaScript they load as usual."""
+    def one(m):
+        alt, src = m.group(1), m.group(2)
+        size = webp_size(out / src) if (out / src).is_file() else None
+        dims = f' width="{size[0]}" height="{size[1]}"' if size else ""
+        return (f'<img alt="{alt}" data-src="{src}"{dims}>'
+                f'<noscript><img alt="{alt}" src="{src}"{dims}></noscript>')
+    return re.sub(r'<img alt="([^"]*)" src="(images/[^"]+)" ?/?>', one, body)
 
 
 def site_links(body):
@@ -63,13 +125,20 @@ def site_links(body):
     return body.replace('href="glossary.md', 'href="glossary.html')
 
 
-def guide(tree, name):
-    text = (tree / "docs" / f"{name}.md").read_text(encoding="utf-8")
+def guide(tree, name, files, out):
+    source = tree / "docs" / f"{name}.md"
+    text = visitor_text(source.read_text(encoding="utf-8"), source)
     # md_in_html: the answers folded in <details markdown="1"> are Markdown too.
     body = markdown.markdown(text, extensions=["tables", "fenced_code", "md_in_html"])
     # The page has its own heading; the guide's title becomes its first section's.
     body = body.replace("<h1>", "<h2>", 1).replace("</h1>", "</h2>", 1)
-    return site_links(body)
+    body = site_links(body)
+    # A file the guide names links to its source on this page (code in running text,
+    # not in a block of code).
+    for rel in files:
+        body = re.sub(rf"(?<!<pre>)<code>{re.escape(rel)}</code>",
+                      f'<a href="#{anchor(rel)}"><code>{rel}</code></a>', body)
+    return later_pictures(body, out)
 
 
 def glossary(tree):
@@ -79,8 +148,80 @@ def glossary(tree):
     return site_links(body)
 
 
+def face_version():
+    """Debian's version of the face package, for the face's README."""
+    import gzip
+    try:
+        first = gzip.open(FONT_VERSION_FILE, "rt", encoding="utf-8").readline()
+    except OSError:
+        return "unknown"
+    m = re.match(r"\S+ \(([^)]+)\)", first)
+    return m.group(1) if m else "unknown"
+
+
+def write_face(tree, out, original):
+    """The window's face in out/fonts; returns its path within the site."""
+    fonts = out / "fonts"
+    shutil.copy(FONT_LICENCE, fonts / "LICENSE-IPA-Font.txt")
+    if original:
+        shutil.copy(FONT, fonts / FONT.name)
+        return f"fonts/{FONT.name}"
+    missing = face_subset.make(FONT, fonts / face_subset.FILE_NAME,
+                               face_subset.drawn_characters(tree, LEFT_OUT))
+    if missing:
+        raise SystemExit("make_site: the face has no glyph for " + " ".join(f"U+{c:04X}" for c in missing))
+    (fonts / "README.txt").write_text(FACE_README.format(
+        file=face_subset.FILE_NAME, family=face_subset.FAMILY, original=FONT.name, version=face_version()),
+        encoding="utf-8")
+    return f"fonts/{face_subset.FILE_NAME}"
+
+
+FACE_README = """The window's face: {file} ("{family}")
+
+{family} is a derived font of IPA P Gothic ({original}, from Debian's package
+fonts-ipafont-gothic, version {version}), made by kestova's build
+(platform/web/site/face_subset.py): it holds only the glyphs that kestova's pages
+draw, with the original's outlines and metrics unchanged. It is licensed under the
+IPA Font License Agreement v1.0, in LICENSE-IPA-Font.txt beside this file; as that
+licence asks, it goes under a name of its own.
+
+To put the original back:
+
+1. Get IPA P Gothic: Debian's package fonts-ipafont-gothic installs it as
+   /usr/share/fonts/opentype/ipafont-gothic/{original}, and its makers publish it
+   at https://moji.or.jp/ipafont/.
+2. Either build the site with it: make_site.py SOURCE_TREE PROGRAMS_DIR OUTPUT_DIR
+   --original-face (cmake -DKESTOVA_WEB_ORIGINAL_FACE=ON for the build's site),
+   or, in a site already made, copy {original} into this folder and, in each
+   kestovaN.html, change fonts/{file} to fonts/{original} (the preload link and
+   the run.js script's data-face).
+"""
+
+# What a static host should send with the site's files (docs/web.md says why):
+# Netlify's and Cloudflare Pages' form, and Apache's.
+HOST_HEADERS = """/*
+  Cache-Control: no-cache
+  X-Content-Type-Options: nosniff
+/*.wasm
+  Content-Type: application/wasm
+"""
+HTACCESS = """# Apache: the site's types, compression and revalidation (docs/web.md).
+AddType application/wasm .wasm
+AddType font/ttf .ttf
+AddType image/webp .webp
+<IfModule mod_deflate.c>
+  AddOutputFilterByType DEFLATE text/html text/css text/javascript application/wasm font/ttf
+</IfModule>
+<IfModule mod_headers.c>
+  Header set Cache-Control "no-cache"
+</IfModule>
+"""
+
+
 def main():
-    tree, programs, out = (pathlib.Path(a) for a in sys.argv[1:4])
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
+    original_face = "--original-face" in sys.argv[1:]
+    tree, programs, out = (pathlib.Path(a) for a in args[:3])
     if out.exists():
         shutil.rmtree(out)
     (out / "fonts").mkdir(parents=True)
@@ -88,8 +229,15 @@ def main():
     for f in ("kestova.css", "run.js"):
         shutil.copy(here / f, out / f)
     shutil.copy(here.parent / "page.js", out / "page.js")
-    shutil.copy(FONT, out / "fonts" / "ipagp.ttf")
-    shutil.copy(FONT_LICENCE, out / "fonts" / "LICENSE-IPA-Font.txt")
+    face = write_face(tree, out, original_face)
+    face_bytes = (out / face).stat().st_size
+    family = "IPA P Gothic" if original_face else f"{face_subset.FAMILY}, a subset of IPA P Gothic,"
+    credit = (f'The window\'s text is drawn in {family} shipped with this site under the '
+              f'<a href="fonts/LICENSE-IPA-Font.txt">IPA Font License</a>'
+              + ("" if original_face else ' (<a href="fonts/README.txt">how it was made, and the original</a>)')
+              + ".")
+    (out / "_headers").write_text(HOST_HEADERS, encoding="utf-8")
+    (out / ".htaccess").write_text(HTACCESS, encoding="utf-8")
     for folder in ("images", "diagrams"):
         if (tree / "docs" / folder).is_dir():
             shutil.copytree(tree / "docs" / folder, out / folder)
@@ -103,6 +251,11 @@ def main():
     for name, folder, caption, what, _ in PROGRAMS:
         for suffix in (".js", ".wasm"):
             shutil.copy(programs / f"{name}{suffix}", out / f"{name}{suffix}")
+        wasm_bytes = (out / f"{name}.wasm").stat().st_size
+        source_html, files = sources(tree, folder)
+        # The module and the face start with the page, beside its scripts, not after them.
+        preload = (f'<link rel="preload" href="{name}.wasm" as="fetch" type="application/wasm" crossorigin>\n'
+                   f'<link rel="preload" href="{face}" as="fetch" crossorigin>\n')
         body = f"""<header><p><a href="index.html">kestova</a></p><h1>{name}: {html.escape(what)}</h1></header>
 <main>
 <section class="kv-run" aria-label="The running program">
@@ -110,22 +263,24 @@ def main():
 <div id="kv-status" class="kv-status" hidden><p id="kv-said" role="status"></p>
 <button id="kv-restart" type="button">Start {name} again</button></div>
 </section>
+<p id="kv-face-note" class="kv-notice" role="status" hidden></p>
 <noscript><p class="kv-notice">{name} runs in the page with JavaScript and WebAssembly; both are off here.</p></noscript>
-<p>Esc or the window's × ends the program. The page then says how it ended.</p>
+<p>Esc or the window's × ends the program. The page then says how it ended. Tab and
+Shift+Tab move into the window and out of it again.</p>
 <section class="kv-guide" aria-label="The guide">
-{guide(tree, name)}
+{guide(tree, name, files, out)}
 </section>
 <section aria-label="The scene's source">
 <h2>The scene's source</h2>
-{sources(tree, folder)}
+{source_html}
 </section>
 </main>
-<footer><p>The window's text is drawn in IPA P Gothic, shipped with this site under the
-<a href="fonts/LICENSE-IPA-Font.txt">IPA Font License</a>.</p></footer>
+<footer><p>{credit}</p></footer>
 <script src="page.js"></script>
 <script src="{name}.js"></script>
-<script src="run.js" data-program="{name}"></script>"""
-        (out / f"{name}.html").write_text(page(f"{name} — {caption}", body), encoding="utf-8")
+<script src="run.js" data-program="{name}" data-face="{face}" data-face-bytes="{face_bytes}"
+ data-wasm-bytes="{wasm_bytes}"></script>"""
+        (out / f"{name}.html").write_text(page(f"{name} — {caption}", body, preload), encoding="utf-8")
         items.append(f'<li><a href="{name}.html"><b>{name}</b></a>: {html.escape(what)}'
                      f' — <span lang="ja">{html.escape(caption)}</span></li>')
 
@@ -140,9 +295,12 @@ browser tab. Each page runs one program beside its guide and its scene's source.
 browser loads the programs' WebAssembly only from a web server: serve this folder
 (<code>scripts/run-web</code> does) and open it from there.</p>
 </main>
-<footer><p>Text in the windows: IPA P Gothic, under the <a href="fonts/LICENSE-IPA-Font.txt">IPA Font License</a>.</p></footer>
+<footer><p>{credit}</p></footer>
 <script>if (location.protocol === 'file:') document.getElementById('kv-file').hidden = false;</script>"""
-    (out / "index.html").write_text(page("kestova", body), encoding="utf-8")
+    # Here the face is only a fallback for the captions' Japanese, loaded by CSS when needed.
+    face_css = (f'<style>@font-face {{ font-family: "{face_subset.FAMILY}"; src: url("{face}"); '
+                'font-display: swap; }</style>\n')
+    (out / "index.html").write_text(page("kestova", body, face_css), encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 // Memory device contexts and DIB sections in plain process memory, and BitBlt between
 // them and from a picture holder's persistent image.
+#include "platform/core/device_context.h"
 #include "platform/gdi.h"
-#include "platform/x11/device_context.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/scroll_state.h"
+#include "platform/core/scroll_state.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // A scroll bar's value and what the user's actions do to it, as the desktop bar
-// behaves: shared by the sides that keep the value themselves (Win32's bar and the
-// page's). Each side shows the value and raises the events this returns.
+// behaves: kept by the core for every side. Each side shows the value, and the core
+// raises the events this returns.
 #pragma once
 
 #include "platform/toolkit.h"
@@ -15,6 +15,8 @@ class ScrollState {
   void SetRange(int min, int max);
   void SetSmallChange(int step) { small_change_ = step; }
   void SetLargeChange(int step) { large_change_ = step; }
+  int SmallChange() const { return small_change_; }
+  int LargeChange() const { return large_change_; }
   void SetValue(int value) { value_ = Clamp(value); }
   int Value() const { return value_; }
   int Min() const { return min_; }
@@ -24,6 +26,9 @@ class ScrollState {
   // page or an end that moves the value is a Change; a drag's moves are Scrolls, and
   // its end a Change when it left the value elsewhere than it found it.
   Event Apply(Action action, int position = 0);
+  // A bar of the system's own that moved itself (arrows, trough, keys) to value: a
+  // Change when that moves the value.
+  Event Set(int value) { return MoveTo(value, Event::Change); }
 
  private:
   int Clamp(int v) const;

@@ -1,5 +1,5 @@
 // A timer's state, the same on every system: enabled or not, its window loaded or
-// not, armed or not. Each platform starts and stops its own system timer.
+// not, armed or not. Each side starts and stops its own system timer (core/window.cpp).
 #include "platform/toolkit.h"
 
 namespace platform {

@@ -1,7 +1,7 @@
 // FreeType's outlines, unhinted, rendered to 256 levels of coverage. Unhinted, because
 // hinting is where FreeType's versions and settings part ways most; the picture's
 // text is large enough (24 pixels in kestova4) to look crisp without it.
-#include "platform/text_raster.h"
+#include "platform/core/text_raster.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
