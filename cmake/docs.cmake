@@ -47,14 +47,17 @@ kestova_gzip(${changelog} ${KESTOVA_DOC_BUILD_DIR}/changelog.gz)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${KESTOVA_DOC_BUILD_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
-# The guide pages, uncompressed so they read as they are, with their animations
-# beside them where their links point, and each sample's sources under examples/
-# at the paths the pages name (samples/...), as Debian keeps a package's examples.
-# Only the sources: their build rules belong to the whole tree.
+# The guide pages, uncompressed so they read as they are, with their glossary, their
+# animations and their diagrams beside them where their links point, and each
+# sample's sources under examples/ at the paths the pages name (samples/...), as
+# Debian keeps a package's examples. Only the sources: their build rules belong to
+# the whole tree.
 install(FILES ${PROJECT_SOURCE_DIR}/docs/kestova1.md ${PROJECT_SOURCE_DIR}/docs/kestova2.md
               ${PROJECT_SOURCE_DIR}/docs/kestova3.md ${PROJECT_SOURCE_DIR}/docs/kestova4.md
+              ${PROJECT_SOURCE_DIR}/docs/glossary.md
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images ${PROJECT_SOURCE_DIR}/docs/diagrams
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
         FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.bmp")
 

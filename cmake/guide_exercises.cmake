@@ -68,9 +68,15 @@ function(kestova_guide_exercises guide dir out_ids)
       set(EXERCISE_${n}_CHECK TRUE PARENT_SCOPE)
     endif()
     set(EXERCISE_${n}_FILE ${file} PARENT_SCOPE)
+    # What a failed edit tells the student: the guide and the file as they are named
+    # in the tree, and the program that scripts/run builds alone.
+    file(RELATIVE_PATH guide_name ${PROJECT_SOURCE_DIR} ${guide})
+    get_filename_component(program ${guide} NAME_WE)
     # Written only when it changes, so an unchanged guide rebuilds nothing.
     file(WRITE ${dir}/${n}/edit.cmake.new
-      "set(EDIT_FROM [==[${from}]==])\nset(EDIT_OLD [==[${OLD}]==])\nset(EDIT_NEW [==[${NEW}]==])\n")
+      "set(EDIT_FROM [==[${guide_name}, exercise ${n}]==])\nset(EDIT_FILE [==[${file}]==])\n"
+      "set(EDIT_PROGRAM [==[${program}]==])\n"
+      "set(EDIT_OLD [==[${OLD}]==])\nset(EDIT_NEW [==[${NEW}]==])\n")
     configure_file(${dir}/${n}/edit.cmake.new ${dir}/${n}/edit.cmake COPYONLY)
     list(APPEND ids ${n})
   endwhile()

@@ -16,6 +16,8 @@ constexpr GLfloat S = 0.2f;                           // the cube's half-edge
 constexpr GLfloat SPIN_AXIS[3] = {0.5f, 0.5f, 0.5f};  // the body diagonal; GL normalises it
 constexpr GLfloat TURN_PER_FRAME = 1.0f;              // degrees
 
+// Each face's corners in order round it. Some run clockwise seen from outside, some
+// counter-clockwise; nothing is culled, so only the depth test decides what shows.
 struct Face {
   GLfloat red, green, blue;
   GLfloat corners[4][3];
@@ -35,11 +37,13 @@ constexpr Face FACES[6] = {
 // -- Set-up -------------------------------------------------------------------
 
 void SetUp(Form1&) {
+  // The box goes into the projection matrix, so the modelview is left for the turn.
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
   glOrtho(-1.0, 1.0, -1.0, 1.0, -999.0, 999.0);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
+  // With GL's default test, GL_LESS: of two fragments at a pixel the nearer stays.
   glEnable(GL_DEPTH_TEST);
 }
 
@@ -47,12 +51,15 @@ void SetUp(Form1&) {
 
 void DrawFrame(Form1& form) {
   const std::int32_t n = form.CountFrame();
+  // Depth too: each frame's faces compete with each other, not with the last frame's.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (form.ViewportDirty) {
     glViewport(0, 0, form.Picture1.ScaleWidth(), form.Picture1.ScaleHeight());
   }
   form.ViewportDirty = false;
 
+  // The axes lie at z = 0: the cube covers them only where it lies in front.
+  // White again: the last frame's last face left the colour yellow.
   glColor3f(1.0f, 1.0f, 1.0f);
   glLineWidth(LINE_WIDTH);
   glBegin(GL_LINES);

@@ -51,10 +51,12 @@ void SetUp(Form1&) {
 
 void DrawFrame(Form1& form) {
   const std::int32_t n = form.CountFrame();
+  // Depth too, as every scene's frame does, though nothing here tests it.
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   // Every frame, so a resize shows on the very next one.
   glViewport(0, 0, form.Picture1.ScaleWidth(), form.Picture1.ScaleHeight());
 
+  // White again: the colour is state, and the last frame's last corner left it blue.
   glColor3f(1.0f, 1.0f, 1.0f);
   glLineWidth(LINE_WIDTH);
   glBegin(GL_LINES);
@@ -66,12 +68,14 @@ void DrawFrame(Form1& form) {
 
   glBegin(GL_TRIANGLES);
   for (const Corner& corner : CORNERS) {
+    // Before its vertex: a vertex takes the colour set last.
     glColor3f(corner.red, corner.green, corner.blue);
     const double a = CornerAngle(n, corner);
     glVertex2f(static_cast<GLfloat>(std::cos(a) * RADIUS), static_cast<GLfloat>(std::sin(a) * RADIUS));
   }
   glEnd();
 
+  // The frame was drawn in the back buffer; this shows it whole.
   SwapBuffers(form.Picture1.hDC());
 }
 

@@ -106,6 +106,7 @@ void CreateControls(Form1& form, LightingState& state) {
 }
 
 void SetUp(Form1& form, LightingState& state) {
+  // The spheres never overlap, but each one's far half must not show through its near half.
   glEnable(GL_DEPTH_TEST);
   glEnable(GL_LIGHT0);
   glEnable(GL_LIGHTING);

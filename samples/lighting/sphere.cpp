@@ -15,6 +15,7 @@ void EmitVertex(float angle, float y) {
   const double r = std::sqrt(1.0 - static_cast<double>(y) * static_cast<double>(y));
   const float x = static_cast<float>(std::cos(static_cast<double>(angle)) * r);
   const float z = static_cast<float>(std::sin(static_cast<double>(angle)) * r);
+  // On a unit sphere about the origin the outward normal is the point itself.
   glNormal3f(x, y, z);
   glVertex3f(x, y, z);
 }

@@ -70,9 +70,13 @@ void InitTexture(TextureState& state) {
   PrintLabels(picture);
   LoadTexture(picture.hDC(), picture.ScaleWidth(), picture.ScaleHeight(), state);
   glEnable(GL_TEXTURE_2D);
+  // The minifying filter's default samples mipmaps, and none are made: without this
+  // the texture would be incomplete and draw nothing.
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, LINEAR_FILTER);
   glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, LINEAR_FILTER);
+  // source x alpha + destination x (1 - alpha): a key texel's alpha 0 leaves what is there.
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  // Which side is culled, the scene chooses for each of its two passes.
   glEnable(GL_CULL_FACE);
 }

@@ -20,6 +20,7 @@ constexpr platform::TwipsRect PICTURE2_RECT = {0, 0, 1980, 1980};
 const char* const LABEL_FONT = "ＭＳ Ｐゴシック";
 constexpr float LABEL_POINTS = 18;
 
+// Mid grey: the moon's light greys and the black label both show against it.
 constexpr GLfloat BACKGROUND[4] = {0.5f, 0.5f, 0.5f, 1.0f};
 
 // Alternate corners of the cube of half-edge 0.5: a regular tetrahedron. The normals
@@ -85,6 +86,7 @@ void DrawFrame(Form1& form) {
     glViewport(0, 0, form.Picture1.ScaleWidth(), form.Picture1.ScaleHeight());
   }
   form.ViewportDirty = false;
+  // From the identity on every frame, so the turn follows from the frame count alone.
   glLoadIdentity();
   ApplyTumble(frame);
 

@@ -84,16 +84,17 @@ expected=$({
   done
   echo ./usr/share/doc/kestova/copyright
   echo ./usr/share/doc/kestova/changelog.gz
-  # The guides (not the other pages of docs/, which are for working on the
-  # sources, such as web.md on building for a browser), their animations, and
-  # each sample's sources as examples.
-  (cd "$KESTOVA_SOURCE_DIR/docs" && ls ./kestova*.md images/*) | sed 's|^\(\./\)\?|./usr/share/doc/kestova/|'
+  # The guides and their glossary (not the other pages of docs/, which are for
+  # working on the sources, such as web.md on building for a browser), their
+  # animations and diagrams, and each sample's sources as examples.
+  (cd "$KESTOVA_SOURCE_DIR/docs" && ls ./kestova*.md ./glossary.md images/* diagrams/*) |
+    sed 's|^\(\./\)\?|./usr/share/doc/kestova/|'
   (cd "$KESTOVA_SOURCE_DIR" && ls samples/*/*.cpp samples/*/*.h samples/*/*.bmp) |
     sed 's|^|./usr/share/doc/kestova/examples/|'
 } | sort)
 actual=$(cd "$root" && find . ! -type d | sort)
 if [ "$actual" = "$expected" ]; then
-  pass "the package holds exactly the programs, their entries, icons and manual pages, the copyright file, the changelog, the guides and the examples"
+  pass "the package holds exactly the programs, their entries, icons and manual pages, the copyright file, the changelog, the guides with their glossary and pictures, and the examples"
 else
   fail "the package's files differ from the expected list:"
   diff <(echo "$expected") <(echo "$actual") >&2

@@ -62,12 +62,14 @@ for name in kestova1 kestova2 kestova3 kestova4; do
     bash -c '! grep -qi "source tree" <<<"$1"' _ "$see_also"
   guide="$docdir/$name.md"
   check "$name: its guide page is installed as it is in docs/" cmp -s "$guide" "$KESTOVA_SOURCE_DIR/docs/$name.md"
-  # Every animation the guide shows and every source it names, at the path it gives:
-  # the animations beside it, the sources under examples/, each the source tree's own.
-  read -ra images <<<"$(grep -oE '\]\(images/[^)]+\)' "$guide" 2>/dev/null | sed 's/^](//; s/)$//' | tr '\n' ' ')"
+  # Every animation and diagram the guide shows, the glossary it links and every source
+  # it names, at the path it gives: the pictures and the glossary beside it, the
+  # sources under examples/, each the source tree's own.
+  read -ra images <<<"$(grep -oE '\]\((images/|diagrams/|glossary\.md)[^)#]*' "$guide" 2>/dev/null |
+    sed 's/^](//' | sort -u | tr '\n' ' ')"
   read -ra sources <<<"$(grep -oE '`samples/[^`]+`' "$guide" 2>/dev/null | tr -d '`' | tr '\n' ' ')"
-  check "$name: its guide shows an animation and names sources (${#images[@]}, ${#sources[@]})" \
-    [ ${#images[@]} -ge 1 -a ${#sources[@]} -ge 1 ]
+  check "$name: its guide shows an animation and a diagram, links the glossary and names sources (${#images[@]}, ${#sources[@]})" \
+    [ ${#images[@]} -ge 3 -a ${#sources[@]} -ge 1 ]
   for file in "${images[@]}"; do
     check "$name: the guide's $file is installed beside it" cmp -s "$docdir/$file" "$KESTOVA_SOURCE_DIR/docs/$file"
   done

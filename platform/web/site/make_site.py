@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Makes the static site: an index of the four programs and a page for each with
 the running program, the visitor's copy of its guide (docs/kestovaN.md) and its
-scene's source, and the window's face, a subset of Debian's IPA P Gothic.
+scene's source, the guides' glossary (docs/glossary.md) and diagrams
+(docs/diagrams/), and the window's face, a subset of Debian's IPA P Gothic.
 
 make_site.py SOURCE_TREE PROGRAMS_DIR OUTPUT_DIR [--original-face]
 PROGRAMS_DIR holds kestovaN.js and kestovaN.wasm as the browser build made them.
@@ -117,21 +118,34 @@ def later_pictures(body, out):
     return re.sub(r'<img alt="([^"]*)" src="(images/[^"]+)" ?/?>', one, body)
 
 
+def site_links(body):
+    """Links between the guides and to the glossary point at their pages here."""
+    for other, *_ in PROGRAMS:
+        body = body.replace(f'href="{other}.md"', f'href="{other}.html"')
+    return body.replace('href="glossary.md', 'href="glossary.html')
+
+
 def guide(tree, name, files, out):
     source = tree / "docs" / f"{name}.md"
     text = visitor_text(source.read_text(encoding="utf-8"), source)
-    body = markdown.markdown(text, extensions=["tables", "fenced_code"])
+    # md_in_html: the answers folded in <details markdown="1"> are Markdown too.
+    body = markdown.markdown(text, extensions=["tables", "fenced_code", "md_in_html"])
     # The page has its own heading; the guide's title becomes its first section's.
     body = body.replace("<h1>", "<h2>", 1).replace("</h1>", "</h2>", 1)
-    # Links between guides point at their pages here.
-    for other, *_ in PROGRAMS:
-        body = body.replace(f'href="{other}.md"', f'href="{other}.html"')
+    body = site_links(body)
     # A file the guide names links to its source on this page (code in running text,
     # not in a block of code).
     for rel in files:
         body = re.sub(rf"(?<!<pre>)<code>{re.escape(rel)}</code>",
                       f'<a href="#{anchor(rel)}"><code>{rel}</code></a>', body)
     return later_pictures(body, out)
+
+
+def glossary(tree):
+    """The glossary's page: each term's heading keeps the id the guides link to."""
+    text = (tree / "docs" / "glossary.md").read_text(encoding="utf-8")
+    body = markdown.markdown(text, extensions=["tables", "fenced_code", "toc"])
+    return site_links(body)
 
 
 def face_version():
@@ -224,9 +238,14 @@ def main():
               + ".")
     (out / "_headers").write_text(HOST_HEADERS, encoding="utf-8")
     (out / ".htaccess").write_text(HTACCESS, encoding="utf-8")
-    images = tree / "docs" / "images"
-    if images.is_dir():
-        shutil.copytree(images, out / "images")
+    for folder in ("images", "diagrams"):
+        if (tree / "docs" / folder).is_dir():
+            shutil.copytree(tree / "docs" / folder, out / folder)
+    body = f"""<header><p><a href="index.html">kestova</a></p></header>
+<main>
+{glossary(tree)}
+</main>"""
+    (out / "glossary.html").write_text(page("kestova: glossary", body), encoding="utf-8")
 
     items = []
     for name, folder, caption, what, _ in PROGRAMS:
