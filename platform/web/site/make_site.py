@@ -1,10 +1,12 @@
 #!/usr/bin/python3
-"""Makes the static site: an index of the four programs and a page for each with
-the running program, its guide (docs/kestovaN.md) and its scene's source.
+"""Makes the static site: an index of the programs the registry names
+(samples/programs.ini) and a page for each with the running program, its guide and
+its scene's source.
 
 make_site.py SOURCE_TREE PROGRAMS_DIR OUTPUT_DIR
-PROGRAMS_DIR holds kestovaN.js and kestovaN.wasm as the browser build made them.
+PROGRAMS_DIR holds NAME.js and NAME.wasm for each program, as the browser build made them.
 """
+import configparser
 import html
 import pathlib
 import shutil
@@ -12,12 +14,14 @@ import sys
 
 import markdown
 
-PROGRAMS = [
-    ("kestova1", "draw2d", "OpenGL利用サンプル -- 2Dの描画", "flat 2D drawing", False),
-    ("kestova2", "cube3d", "OpenGL利用サンプル -- 3Dのサンプル", "a rotating cube under depth testing", False),
-    ("kestova3", "lighting", "OpenGL利用サンプル -- ライティング・マテリアル", "lighting and materials", True),
-    ("kestova4", "texture", "OpenGL利用サンプル -- テクスチャ ＋ 半透明", "texture and translucency", True),
-]
+
+def registry(tree):
+    """Each program's row: (name, its fields), in the registry's order."""
+    rows = configparser.ConfigParser(delimiters=("=",), comment_prefixes=("#",), interpolation=None)
+    rows.read(tree / "samples" / "programs.ini", encoding="utf-8")
+    return [(name, rows[name]) for name in rows.sections()]
+
+
 FONT = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
 FONT_LICENCE = pathlib.Path("/usr/share/doc/fonts-ipafont-gothic/copyright")
 # The scene's own files; the tool that drew the texture picture is not part of it.
@@ -41,13 +45,13 @@ def page(title, body):
 
 
 def sources(tree, folder):
-    files = sorted(p for p in (tree / "samples" / folder).iterdir()
+    files = sorted(p for p in (tree / folder).iterdir()
                    if p.suffix in (".cpp", ".h") and p.name not in LEFT_OUT)
     # The scene first, then its headers and helpers.
     files.sort(key=lambda p: (not p.stem.endswith("_scene"), p.suffix != ".cpp", p.name))
     out = []
     for i, f in enumerate(files):
-        rel = f"samples/{folder}/{f.name}"
+        rel = f"{folder}/{f.name}"
         text = html.escape(f.read_text(encoding="utf-8"))
         opened = " open" if i == 0 else ""
         out.append(f'<details{opened}><summary><code>{rel}</code></summary>\n'
@@ -55,13 +59,13 @@ def sources(tree, folder):
     return "\n".join(out)
 
 
-def guide(tree, name):
-    text = (tree / "docs" / f"{name}.md").read_text(encoding="utf-8")
+def guide(tree, path, programs):
+    text = (tree / path).read_text(encoding="utf-8")
     body = markdown.markdown(text, extensions=["tables", "fenced_code"])
     # The page has its own heading; the guide's title becomes its first section's.
     body = body.replace("<h1>", "<h2>", 1).replace("</h1>", "</h2>", 1)
     # Links between guides point at their pages here.
-    for other, *_ in PROGRAMS:
+    for other, _ in programs:
         body = body.replace(f'href="{other}.md"', f'href="{other}.html"')
     return body
 
@@ -81,8 +85,10 @@ def main():
     if images.is_dir():
         shutil.copytree(images, out / "images")
 
+    programs = registry(tree)
     items = []
-    for name, folder, caption, what, _ in PROGRAMS:
+    for name, row in programs:
+        caption, what = row["caption"], row["summary"]
         for suffix in (".js", ".wasm"):
             shutil.copy(programs / f"{name}{suffix}", out / f"{name}{suffix}")
         body = f"""<header><p><a href="index.html">kestova</a></p><h1>{name}: {html.escape(what)}</h1></header>
@@ -95,11 +101,11 @@ def main():
 <noscript><p class="kv-notice">{name} runs in the page with JavaScript and WebAssembly; both are off here.</p></noscript>
 <p>Esc or the window's × ends the program. The page then says how it ended.</p>
 <section class="kv-guide" aria-label="The guide">
-{guide(tree, name)}
+{guide(tree, row["guide"], programs)}
 </section>
 <section aria-label="The scene's source">
 <h2>The scene's source</h2>
-{sources(tree, folder)}
+{sources(tree, row["folder"])}
 </section>
 </main>
 <footer><p>The window's text is drawn in IPA P Gothic, shipped with this site under the
@@ -113,7 +119,7 @@ def main():
 
     body = f"""<header><h1>kestova</h1></header>
 <main>
-<p>Four small OpenGL 1.1 teaching programs, built from their C++ sources for this
+<p>Small OpenGL 1.1 teaching programs, built from their C++ sources for this
 browser tab. Each page runs one program beside its guide and its scene's source.</p>
 <ul>
 {chr(10).join(items)}
