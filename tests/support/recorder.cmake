@@ -17,6 +17,5 @@ target_link_libraries(kestova_fake_wgl PUBLIC kestova_gl_trace kestova_platform)
 # included, where those tests look for it.
 add_executable(kestova_record_frames ${CMAKE_CURRENT_LIST_DIR}/record_frames.cpp)
 kestova_warnings(kestova_record_frames)
-target_link_libraries(kestova_record_frames PRIVATE kestova_draw2d kestova_cube3d kestova_lighting
-  kestova_texture kestova_fake_wgl kestova_gl_trace)
+target_link_libraries(kestova_record_frames PRIVATE kestova_programs ${KESTOVA_SCENES} kestova_fake_wgl kestova_gl_trace)
 set_target_properties(kestova_record_frames PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests/support)
