@@ -85,9 +85,9 @@ def main():
     if images.is_dir():
         shutil.copytree(images, out / "images")
 
-    programs = registry(tree)
+    rows = registry(tree)
     items = []
-    for name, row in programs:
+    for name, row in rows:
         caption, what = row["caption"], row["summary"]
         for suffix in (".js", ".wasm"):
             shutil.copy(programs / f"{name}{suffix}", out / f"{name}{suffix}")
@@ -101,7 +101,7 @@ def main():
 <noscript><p class="kv-notice">{name} runs in the page with JavaScript and WebAssembly; both are off here.</p></noscript>
 <p>Esc or the window's × ends the program. The page then says how it ended.</p>
 <section class="kv-guide" aria-label="The guide">
-{guide(tree, row["guide"], programs)}
+{guide(tree, row["guide"], rows)}
 </section>
 <section aria-label="The scene's source">
 <h2>The scene's source</h2>
