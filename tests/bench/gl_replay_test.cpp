@@ -43,7 +43,7 @@ int RunCommand(const std::string& command, std::string& output) {
 
 TEST(Replay, EachProgramsFirstFrameReplaysAndExitsCleanly) {
   for (const Program& p : Programs()) {
-    const std::string program = p.name;
+    const char* program = p.name;
     std::string output;
     const std::string calls = FIRST_FRAMES + "/first_frame_" + program + ".txt";
     EXPECT_EQ(RunCommand(std::string(KESTOVA_GLX_MINIMAL) + " 400 400 " + calls, output), 0)
