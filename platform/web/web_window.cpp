@@ -1,8 +1,7 @@
 // The browser side: the system calls the platform core's table is made of, in a
-// browser tab. The
-// page (page.js) keeps the DOM and queues what the user does; the pump gives the
-// browser its turn (the program's stack is kept by ASYNCIFY meanwhile) and then runs
-// the handlers of every queued event, as a desktop pump does.
+// browser tab. The page (page.js) keeps the DOM and queues what the user does; the
+// pump gives the browser its turn (the program's stack is kept by ASYNCIFY meanwhile)
+// and then runs the handlers of every queued event, as a desktop pump does.
 //
 // It implements: the display (its dpi from the page's pixel ratio), one window per
 // page with its caption, drawing surfaces as canvases (WebGL behind them in

@@ -1,7 +1,8 @@
 // The Windows side: the system calls the platform core's table is made of, over
-// Win32. The system keeps what it does itself: its window classes and controls (the scroll bar control,
-// the static label, a child window with the sunken client edge and CS_OWNDC for each
-// drawing surface), WGL and GDI behind the programs' own calls, and winmm's clock.
+// Win32. The system keeps what it does itself: its window classes and controls (the
+// scroll bar control, the static label, a child window with the sunken client edge
+// and CS_OWNDC for each drawing surface), WGL and GDI behind the programs' own calls,
+// and winmm's clock.
 //
 // It implements: the display (the system's dpi, or KESTOVA_DPI), the form with its
 // key preview, tab order and focus, drawing surfaces, thread timers, a polling pump
