@@ -3,9 +3,9 @@
 //   kestova_bench_frames PROGRAM [benchmark flags]
 // One program a process: its window stays open for all repetitions, and with
 // random interleaving the floor and the frame take turns.
-#include "bench/programs.h"
 #include "bench/results.h"
 #include "harness/live_window.h"
+#include "samples/programs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,7 +31,9 @@ void BM_Frame(benchmark::State& state) {
 int main(int argc, char** argv) {
   const Program* program = argc > 1 ? ProgramNamed(argv[1]) : nullptr;
   if (!program) {
-    std::fprintf(stderr, "usage: kestova_bench_frames kestova1|kestova2|kestova3|kestova4 [benchmark flags]\n");
+    std::string names;
+    for (const Program& p : Programs()) names += (names.empty() ? "" : "|") + std::string(p.name);
+    std::fprintf(stderr, "usage: kestova_bench_frames %s [benchmark flags]\n", names.c_str());
     return 2;
   }
   argv[1] = argv[0];  // the rest are the library's flags

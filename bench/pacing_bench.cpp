@@ -1,8 +1,8 @@
 // The real frame loop, with the real clock and event pump, for 300 frames of each
 // program: the spacing of the clock readings taken just before frames, against 18 ms.
-#include "bench/programs.h"
 #include "bench/results.h"
 #include "harness/live_window.h"
+#include "samples/programs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,9 +6,9 @@
 // and where the time before it went, come from first_frame_shim, preloaded into
 // the child; the breakdown by phase goes to stdout and to the file named by
 // KESTOVA_BENCH_STARTUP_PHASES.
-#include "bench/programs.h"
 #include "bench/results.h"
 #include "bench/startup_trace.h"
+#include "samples/programs.h"
 
 #include <benchmark/benchmark.h>
 

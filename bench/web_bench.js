@@ -19,8 +19,9 @@ const fs = require('fs');
 const path = require('path');
 const zlib = require('zlib');
 const {run, openProgram, waitFrames, waitStatus} = require('../tests/web/lib.js');
+const registry = require('../tests/web/programs.js');
 
-const PROGRAMS = ['kestova1', 'kestova2', 'kestova3', 'kestova4'];
+const PROGRAMS = registry.programs().map((p) => p.name);
 const FRAMES = 200;
 // A page that is not cross-origin isolated reads performance.now() to 0.1 ms, about
 // a frame's whole cost here; an isolated one, to 5 us.

@@ -52,32 +52,41 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${KESTOVA_DOC_BUILD_DIR}
 # sample's sources under examples/ at the paths the pages name (samples/...), as
 # Debian keeps a package's examples. Only the sources: their build rules belong to
 # the whole tree.
-install(FILES ${PROJECT_SOURCE_DIR}/docs/kestova1.md ${PROJECT_SOURCE_DIR}/docs/kestova2.md
-              ${PROJECT_SOURCE_DIR}/docs/kestova3.md ${PROJECT_SOURCE_DIR}/docs/kestova4.md
-              ${PROJECT_SOURCE_DIR}/docs/glossary.md
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+foreach(program ${KESTOVA_PROGRAMS})
+  install(FILES ${PROJECT_SOURCE_DIR}/${KESTOVA_${program}_guide} DESTINATION ${CMAKE_INSTALL_DOCDIR}
+          RENAME ${program}.md)
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/docs/glossary.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/images ${PROJECT_SOURCE_DIR}/docs/diagrams
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/samples DESTINATION ${CMAKE_INSTALL_DOCDIR}/examples
-        FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.bmp")
+        FILES_MATCHING PATTERN "*.cpp" PATTERN "*.h" PATTERN "*.bmp"
+        # The programs' table is the build's, not a sample's; the icons are installed
+        # as icons.
+        REGEX "/samples/programs\\.h$" EXCLUDE PATTERN "icons" EXCLUDE)
 
-# kestova_install_manual(PROGRAM): its page, from the frame in man/kestova.1.in and
-# its own parts in man/PROGRAM.cmake. Section 1, not 6: the programs live in bin/,
-# where Debian keeps section 6 for what it installs in games/, and they are
-# teaching programs, which a reader looks for among the commands.
+# kestova_install_manual(PROGRAM): its page, from the frame in man/kestova.1.in, its
+# row in the registry and its own parts in the file that row names (manual). Section
+# 1, not 6: the programs live in bin/, where Debian keeps section 6 for what it
+# installs in games/, and they are teaching programs, which a reader looks for among
+# the commands.
 function(kestova_install_manual program)
   set(PROGRAM ${program})
   string(TOUPPER ${program} PROGRAM_UPPER)
   set(DATE ${KESTOVA_RELEASE_DATE})
   set(VERSION ${PROJECT_VERSION})
-  # The caption is the menu entry's Name, so the two cannot drift apart.
-  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/${program}.desktop CAPTION
-       REGEX "^Name=" ENCODING UTF-8)
-  string(REGEX REPLACE "^Name=" "" CAPTION "${CAPTION}")
-  file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/${program}.desktop CAPTION_EN
-       REGEX "^Name\\[en\\]=" ENCODING UTF-8)
-  string(REGEX REPLACE "^Name\\[en\\]=" "" CAPTION_EN "${CAPTION_EN}")
-  include(${PROJECT_SOURCE_DIR}/man/${program}.cmake)
+  # The menu entry's name and English name, so the two cannot drift apart.
+  set(CAPTION "${KESTOVA_${program}_caption}")
+  set(CAPTION_EN "${KESTOVA_${program}_english}")
+  set(SUMMARY "${KESTOVA_${program}_summary}")
+  set(manual ${PROJECT_SOURCE_DIR}/${KESTOVA_${program}_manual})
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${manual})
+  include(${manual})
+  foreach(part CAPTION_ROMAJI DESCRIPTION USAGE)
+    if(NOT DEFINED ${part})
+      message(FATAL_ERROR "${KESTOVA_${program}_manual}: no ${part}")
+    endif()
+  endforeach()
   # Shown exactly: minus signs, not hyphens, and spaces that neither stretch nor break.
   foreach(caption CAPTION CAPTION_ROMAJI)
     string(REPLACE "-" "\\-" ${caption} "${${caption}}")

@@ -18,18 +18,19 @@ add_custom_target(kestova_icon_tool DEPENDS ${KESTOVA_ICON_TOOL})
 
 # kestova_program_icons(NAME): on Linux the program's icons, every size installed, as
 # pixel arrays compiled into it; on Windows its icon file, for its resource
-# (KESTOVA_ICON_FILE_<NAME>).
+# (KESTOVA_ICON_FILE_<NAME>). The pictures are SIZExSIZE.png in the folder its row
+# in the registry names.
 function(kestova_program_icons name)
-  set(icons ${PROJECT_SOURCE_DIR}/packaging/icons)
+  set(icons ${PROJECT_SOURCE_DIR}/${KESTOVA_${name}_icons})
   if(WIN32)
     set(out ${PROJECT_BINARY_DIR}/icons/${name}.ico)
-    set(pngs ${icons}/256x256/${name}.png ${icons}/64x64/${name}.png ${icons}/48x48/${name}.png)
+    set(pngs ${icons}/256x256.png ${icons}/64x64.png ${icons}/48x48.png)
     add_custom_command(OUTPUT ${out} COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/icons
       COMMAND ${KESTOVA_ICON_TOOL} ico ${out} ${pngs}
       DEPENDS ${pngs} kestova_icon_tool ${KESTOVA_ICON_TOOL} COMMENT "Making ${name}'s icon file")
     set(KESTOVA_ICON_FILE_${name} ${out} PARENT_SCOPE)
   else()
-    file(GLOB pngs CONFIGURE_DEPENDS ${icons}/*/${name}.png)
+    file(GLOB pngs CONFIGURE_DEPENDS ${icons}/*x*.png)
     list(SORT pngs COMPARE NATURAL)
     set(out ${CMAKE_CURRENT_BINARY_DIR}/${name}_icons.cpp)
     add_custom_command(OUTPUT ${out} COMMAND ${KESTOVA_ICON_TOOL} table ${out} ${name} ${pngs}
@@ -38,9 +39,18 @@ function(kestova_program_icons name)
   endif()
 endfunction()
 
-# kestova_add_program(NAME SCENE_LIBRARY [LIBS...]): one program is a few lines of
-# main.cpp over its scene library, the host and the real libGL, and its icons.
-function(kestova_add_program name scene)
+# kestova_add_program(SCENE_LIBRARY [LIBS...]), from a program's folder: the program
+# its row in the registry names (KESTOVA_PROGRAM, set by samples/CMakeLists.txt) is a
+# few lines of main.cpp over its scene library, the host and the real libGL, with
+# LIBS besides, and its icons. What goes through every program finds the scene
+# library and LIBS as the global properties KESTOVA_SCENE_<NAME> and KESTOVA_LIBS_<NAME>.
+function(kestova_add_program scene)
+  set(name ${KESTOVA_PROGRAM})
+  if(NOT name)
+    message(FATAL_ERROR "kestova_add_program(${scene}) outside a folder the registry names")
+  endif()
+  set_property(GLOBAL PROPERTY KESTOVA_SCENE_${name} ${scene})
+  set_property(GLOBAL PROPERTY KESTOVA_LIBS_${name} ${ARGN})
   add_executable(${name} ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
   kestova_warnings(${name})
   if(EMSCRIPTEN)

@@ -8,14 +8,29 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kestova)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT ${KESTOVA_PACKAGE_MAINTAINER})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "four small OpenGL 1.1 teaching programs")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Four programs, each one window that shows one OpenGL technique with\n"
-    "immediate-mode calls: flat 2D drawing (kestova1), a cube under depth\n"
-    "testing (kestova2), lighting and materials with the light's colours set\n"
-    "by scroll bars (kestova3), and a key-coloured texture on a translucent\n"
-    "tetrahedron (kestova4). Captions and labels are in Japanese.")
-list(JOIN CPACK_PACKAGE_DESCRIPTION "" CPACK_PACKAGE_DESCRIPTION)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "small OpenGL 1.1 teaching programs")
+# One paragraph: what they are, then each program's summary from the registry,
+# wrapped at 79 columns as Debian's tools show it.
+set(text "Programs that each show one OpenGL technique with immediate-mode calls in one
+window, written to be read and changed. Captions and labels are in Japanese.")
+foreach(program ${KESTOVA_PROGRAMS})
+  string(APPEND text " ${program}: ${KESTOVA_${program}_summary}.")
+endforeach()
+string(REGEX REPLACE "[ \n]+" ";" words "${text}")
+set(CPACK_PACKAGE_DESCRIPTION "")
+set(line "")
+foreach(word ${words})
+  string(LENGTH "${line} ${word}" length)
+  if(line AND length GREATER 79)
+    string(APPEND CPACK_PACKAGE_DESCRIPTION "${line}\n")
+    set(line "${word}")
+  elseif(line)
+    string(APPEND line " ${word}")
+  else()
+    set(line "${word}")
+  endif()
+endforeach()
+string(APPEND CPACK_PACKAGE_DESCRIPTION "${line}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

@@ -14,16 +14,11 @@ set(CMAKE_CXX_STANDARD_LIBRARIES "${CMAKE_CXX_STANDARD_LIBRARIES} -lglu32 -lopen
 
 set(KESTOVA_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/packaging/windows)
 
-# English names beside the captions, for the Start menu and the version resource.
-set(KESTOVA_ENGLISH_kestova1 "OpenGL Sample: 2D Drawing")
-set(KESTOVA_ENGLISH_kestova2 "OpenGL Sample: 3D Cube")
-set(KESTOVA_ENGLISH_kestova3 "OpenGL Sample: Lighting and Materials")
-set(KESTOVA_ENGLISH_kestova4 "OpenGL Sample: Texture and Translucency")
-
-# kestova_windows_program(NAME ICON_FILE)
+# kestova_windows_program(NAME ICON_FILE): its version resource describes it by the
+# English name its row in the registry gives.
 function(kestova_windows_program name icon)
   set(KESTOVA_PROGRAM ${name})
-  set(KESTOVA_DESCRIPTION "${KESTOVA_ENGLISH_${name}}")
+  set(KESTOVA_DESCRIPTION "${KESTOVA_${name}_english}")
   set(KESTOVA_ICON ${icon})
   set(KESTOVA_MANIFEST ${KESTOVA_WINDOWS_DIR}/kestova.manifest)
   set(rc ${CMAKE_CURRENT_BINARY_DIR}/${name}.rc)

@@ -3,10 +3,8 @@
 #include "harness/live_window.h"
 #include "platform/toolkit.h"
 #include "platform/x11/device_context.h"
-#include "samples/cube3d/cube3d_scene.h"
-#include "samples/draw2d/draw2d_scene.h"
 #include "samples/lighting/lighting_scene.h"
-#include "samples/texture/texture_scene.h"
+#include "samples/programs.h"
 
 #include <GL/gl.h>
 #include <X11/Xlib.h>
@@ -23,7 +21,8 @@
 
 namespace {
 
-// Which frames make a program's loop, and how they are encoded.
+// Which frames make a program's loop, and how they are encoded: its row in the
+// registry says (samples/programs.ini).
 struct Recording {
   SampleDefinition definition;
   std::int32_t count = 0, step = 1;  // frames 1, 1 + step, 1 + 2 step, ...
@@ -44,32 +43,17 @@ void MoveDiffuseRed(LightingState& state, std::int32_t index, std::int32_t count
 }
 
 bool RecordingFor(const char* name, Recording& r) {
-  if (std::strcmp(name, "kestova1") == 0) {
-    // Three turns of 0.1 radian a frame take 188.5 frames; with 188 the loop's seam
-    // is a smaller step than any other.
-    r.definition = Draw2DSample();
-    r.count = 188;
-  } else if (std::strcmp(name, "kestova2") == 0) {
-    // One degree a frame: 360 frames bring the cube back to where it started. Every
-    // second frame, each shown for two frames' time.
-    r.definition = Cube3DSample();
-    r.count = 180;
-    r.step = 2;
-  } else if (std::strcmp(name, "kestova3") == 0) {
-    // About one period of the tumble's slower turns, sin(n / 100).
+  const Program* program = ProgramNamed(name);
+  if (!program) return false;
+  r.definition = program->make();
+  r.count = program->loop.count;
+  r.step = program->loop.step;
+  r.lossy_quality = program->loop.lossy_quality;
+  if (std::strcmp(name, "kestova3") == 0) {
+    // Its light panel moves too, so its recording shows what the bars do.
     auto state = std::make_shared<LightingState>();
     r.definition = LightingSample(state);
-    r.count = 210;
-    r.step = 3;
-    r.lossy_quality = 90;
     r.before_frame = [state, count = r.count](std::int32_t index) { MoveDiffuseRed(*state, index, count); };
-  } else if (std::strcmp(name, "kestova4") == 0) {
-    // One whole opacity cycle: frame n shows (n mod 256) / 255.
-    r.definition = TextureSample();
-    r.count = 256;
-    r.lossy_quality = 80;
-  } else {
-    return false;
   }
   return true;
 }

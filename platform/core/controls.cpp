@@ -1,12 +1,15 @@
 // The scroll bar and the label, the same on every system: the bar's value, limits and
 // steps and the events they raise, the label's text; each side shows them.
 #include "platform/core/core.h"
+#include "platform/core/side_calls.h"
 
 namespace platform {
 namespace {
+// The system's table is made here, so that only a program with controls links them.
 const SideControls& ControlsOf(const Window& window) {
+  static constexpr SideControls SYSTEM = ControlsTable<SystemCalls>();
   const Side& side = *const_cast<Window&>(window).impl().side_table;
-  return side.controls != nullptr ? *side.controls : SystemControls();
+  return side.controls != nullptr ? *side.controls : SYSTEM;
 }
 }  // namespace
 
@@ -44,14 +47,12 @@ void ScrollBar::SetRange(int min, int max) {
 
 void ScrollBar::SetSmallChange(int step) {
   impl_->state.SetSmallChange(step);
-  if (impl_->side_table->SetScrollSteps)
-    impl_->side_table->SetScrollSteps(impl_->side, step, impl_->state.LargeChange());
+  impl_->side_table->SetScrollSteps(impl_->side, step, impl_->state.LargeChange());
 }
 
 void ScrollBar::SetLargeChange(int step) {
   impl_->state.SetLargeChange(step);
-  if (impl_->side_table->SetScrollSteps)
-    impl_->side_table->SetScrollSteps(impl_->side, impl_->state.SmallChange(), step);
+  impl_->side_table->SetScrollSteps(impl_->side, impl_->state.SmallChange(), step);
 }
 
 int ScrollBar::Value() const { return impl_->state.Value(); }

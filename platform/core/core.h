@@ -5,8 +5,9 @@
 // The core keeps every object's state and rules (sizes from twips, values clamped, the
 // window's life and when its events are raised); a side makes and shows the system's
 // objects and reports what the user did. A side is one table, `Side`, like a
-// platform table behind portable window code: the system's own (SystemSide, one per
-// build) unless a test asks for another with UseSide (the null side, platform/null/).
+// platform table behind portable window code: the system's own (one per build, made
+// of the calls its side defines, side_calls.h) unless a test asks for another with
+// UseSide (the null side, platform/null/).
 #pragma once
 
 #include "platform/core/scroll_state.h"
@@ -41,21 +42,19 @@ struct PictureText {
 };
 
 struct Side {
-  const char* name;
-
   // The display, the clock and the pump. Poll runs what is pending and returns
   // without waiting; Wait waits for events at most `ms` milliseconds and runs them.
   bool (*OpenDisplay)(const char* program);  // sets the desktop's dpi (SetDisplayDpi)
   void (*ReportStartFailure)(const char* program, const char* cause);
-  DWORD (*Clock)();  // milliseconds, 32 bits, wrapping (null on Windows: winmm's own)
+  DWORD (*Clock)();  // milliseconds, 32 bits, wrapping
   void (*Poll)();
   void (*Wait)(int ms);
   // The start-failure box; owner: the shown window it belongs to, or null.
-  void (*MessageBox)(SideWindow* owner, const std::string& text, const std::string& title);
+  void (*ShowMessageBox)(SideWindow* owner, const std::string& text, const std::string& title);
 
   // The top-level window. Load comes before the window's Load event (the side makes
-  // what must exist by then), Show maps it, Shown follows its first Resize (may be
-  // null), Hide takes it off the screen at unload.
+  // what must exist by then), Show maps it, Shown follows its first Resize, Hide
+  // takes it off the screen at unload.
   SideWindow* (*MakeWindow)(Window::Impl& core, const char* caption, const PixelRect& client, BorderStyle border);
   void (*FreeWindow)(SideWindow* window);
   void (*LoadWindow)(SideWindow* window);
@@ -65,15 +64,15 @@ struct Side {
   void (*ClientSize)(SideWindow* window, int* width, int* height);
   WindowState (*State)(SideWindow* window);
 
-  // Drawing surfaces: outer rectangles in pixels, the edge inside them. Inner may be
-  // null, and the inner area is then the outer less the edge; Free may be null where
-  // the window frees its surfaces itself.
+  // Drawing surfaces: outer rectangles in pixels, the edge inside them. Free does
+  // nothing where the window frees its surfaces itself. Inner is given the outer
+  // size less the edge and changes it only where the system draws the edge itself.
   SideSurface* (*MakeSurface)(SideWindow* window, const PixelRect& outer, int edge);
   void (*FreeSurface)(SideSurface* surface);
   void (*PlaceSurface)(SideSurface* surface, const PixelRect& outer);
   HDC (*SurfaceDc)(SideSurface* surface);
   void (*SurfaceInner)(SideSurface* surface, int* width, int* height);
-  // What a surface shows, for tools that watch it (may be null: never on screen).
+  // What a surface shows, for tools that watch it: false where the side cannot tell.
   bool (*SurfaceOnScreen)(SideSurface* surface);
   bool (*ReadSurface)(SideSurface* surface, int width, int height, std::uint32_t* out);
 
@@ -82,14 +81,16 @@ struct Side {
   bool (*StartTimer)(Timer* timer, int ms);
   void (*StopTimer)(Timer* timer);
 
-  // The controls and the picture holder: null for the system's own (SystemControls,
-  // SystemPictures), which a program that makes none then does not link.
+  // The controls and the picture holder: null for the system's own, which the core
+  // makes only where a program makes one, so that a program that makes none does
+  // not link them.
   const struct SideControls* controls;
   const struct SidePictures* pictures;
 };
 
 struct SideControls {
-  // Scroll bars: the core keeps the value; Show draws it. SetSteps may be null.
+  // Scroll bars: the core keeps the value; Show draws it. SetSteps does nothing
+  // where the side's bar has no steps of its own.
   SideBar* (*MakeScrollBar)(SideWindow* window, ScrollBar::Impl& core, const PixelRect& rect);
   void (*FreeScrollBar)(SideBar* bar);
   void (*ShowScrollBar)(SideBar* bar, const ScrollState& state);
@@ -114,12 +115,8 @@ struct SidePictures {
   HDC (*PictureDc)(SidePicture* picture);
 };
 
-// The system's side of this build (x11/, win32/ or web/), which each side defines;
-// its controls and picture holder, made from the entries of side_parts.h.
-const Side& SystemSide();
-const SideControls& SystemControls();
-const SidePictures& SystemPictures();
-// The side in use: the system's, unless UseSide chose another.
+// The side in use: the system's (made of the calls in side_calls.h), unless UseSide
+// chose another.
 const Side& CurrentSide();
 // For tests: every object made from now on, and the pump, use this side. Call it
 // before OpenDisplay, with no window alive.

@@ -2,6 +2,7 @@
 // position, and the order of a print (the line, then the position moves to the next).
 // Each side keeps the persistent image and prints onto it.
 #include "platform/core/core.h"
+#include "platform/core/side_calls.h"
 
 #include <cmath>
 
@@ -12,8 +13,10 @@ constexpr double PIXELS_PER_INCH = 96.0;  // the picture is its own pixels at an
 }  // namespace
 
 PictureHolder::PictureHolder(Window& parent, const TwipsRect& rect) : impl_(new Impl) {
+  // The system's table is made here, so that only a program with a picture links it.
+  static constexpr SidePictures SYSTEM = PicturesTable<SystemCalls>();
   const Side& side = *parent.impl().side_table;
-  impl_->side_table = side.pictures != nullptr ? side.pictures : &SystemPictures();
+  impl_->side_table = side.pictures != nullptr ? side.pictures : &SYSTEM;
   impl_->side = impl_->side_table->MakePicture(parent.impl().side, *impl_, ToPixels(rect));
 }
 

@@ -1,6 +1,7 @@
 // The window's life, its drawing surfaces, the display, the pump and the message box,
 // the same on every system; each side's table does what needs the system.
 #include "platform/core/core.h"
+#include "platform/core/side_calls.h"
 
 #include <algorithm>
 
@@ -15,7 +16,10 @@ Window::Impl* g_key_window = nullptr;
 
 }  // namespace
 
-const Side& CurrentSide() { return g_side != nullptr ? *g_side : SystemSide(); }
+const Side& CurrentSide() {
+  static constexpr Side SYSTEM = SideTable<SystemCalls>();
+  return g_side != nullptr ? *g_side : SYSTEM;
+}
 void UseSide(const Side& side) { g_side = &side; }
 
 Window::Impl* KeyWindow() { return g_key_window; }
@@ -52,7 +56,7 @@ void MessageBox(const std::string& text, const std::string& title) {
   // Owned by the window once it shows; before that (a failed start) by nothing.
   Window::Impl* owner = g_key_window;
   const bool owned = owner != nullptr && owner->shown && !owner->unloaded;
-  CurrentSide().MessageBox(owned ? owner->side : nullptr, text, title);
+  CurrentSide().ShowMessageBox(owned ? owner->side : nullptr, text, title);
 }
 
 // --- the top-level window -------------------------------------------------------------
@@ -112,7 +116,7 @@ void Window::Show() {
   impl_->shown = true;
   impl_->side_table->ShowWindow(impl_->side);
   impl_->SizeOrStateMayHaveChanged();  // the first show counts as a resize
-  if (!impl_->unloaded && impl_->side_table->Shown) impl_->side_table->Shown(impl_->side);
+  if (!impl_->unloaded) impl_->side_table->Shown(impl_->side);
 }
 
 void Window::Unload() {
@@ -151,12 +155,9 @@ struct DrawingSurface::Impl {
 
   void Place() const { side_table->PlaceSurface(side, outer); }
   void Inner(int* w, int* h) const {
-    if (side_table->SurfaceInner) {
-      side_table->SurfaceInner(side, w, h);
-    } else {
-      *w = std::max(0, outer.w - 2 * edge);
-      *h = std::max(0, outer.h - 2 * edge);
-    }
+    *w = std::max(0, outer.w - 2 * edge);
+    *h = std::max(0, outer.h - 2 * edge);
+    side_table->SurfaceInner(side, w, h);  // where the system draws the edge, its own
   }
 };
 
@@ -167,9 +168,7 @@ DrawingSurface::DrawingSurface(Window& parent, const TwipsRect& rect) : impl_(ne
   impl_->side = impl_->side_table->MakeSurface(parent.impl().side, impl_->outer, impl_->edge);
 }
 
-DrawingSurface::~DrawingSurface() {
-  if (impl_->side_table->FreeSurface) impl_->side_table->FreeSurface(impl_->side);
-}
+DrawingSurface::~DrawingSurface() { impl_->side_table->FreeSurface(impl_->side); }
 
 HDC DrawingSurface::hDC() const { return impl_->side_table->SurfaceDc(impl_->side); }
 int DrawingSurface::Width() const { return impl_->outer.w; }
@@ -197,17 +196,14 @@ int DrawingSurface::ScaleHeight() const {
   return h;
 }
 
-bool DrawingSurface::OnScreen() const {
-  return impl_->side_table->SurfaceOnScreen != nullptr && impl_->side_table->SurfaceOnScreen(impl_->side);
-}
+bool DrawingSurface::OnScreen() const { return impl_->side_table->SurfaceOnScreen(impl_->side); }
 
 bool DrawingSurface::ReadShown(std::vector<std::uint32_t>& pixels) const {
   int w = 0, h = 0;
   impl_->Inner(&w, &h);
   pixels.assign(static_cast<std::size_t>(w) * h, 0);
   if (w == 0 || h == 0) return true;
-  return impl_->side_table->ReadSurface != nullptr &&
-         impl_->side_table->ReadSurface(impl_->side, w, h, pixels.data());
+  return impl_->side_table->ReadSurface(impl_->side, w, h, pixels.data());
 }
 
 // --- timers ---------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// The null side: the platform core's table of system calls in memory, for tests.
+// The null side: the calls the platform core's table is made of, in memory, for tests.
 //
 // It implements: a display at 96 dpi, windows with a client size and a minimised
 // state that events change, drawing surfaces with their device contexts, timers on a
@@ -10,8 +10,8 @@
 // (showing one is counted and returns at once).
 #include "platform/null/null_side.h"
 
-#include "platform/core/core.h"
 #include "platform/core/device_context.h"
+#include "platform/core/side_calls.h"
 
 #include <algorithm>
 #include <deque>
@@ -110,182 +110,164 @@ void RunQueued() {
   FireDue();
 }
 
-bool OpenNullDisplay(const char* /*program*/) {
-  Count();
-  SetDisplayDpi(DEFAULT_DPI);
-  return true;
-}
+// The side's calls, under the names the core's tables take them by (side_calls.h).
+struct NullCalls {
+  static bool OpenDisplay(const char* /*program*/) {
+    Count();
+    SetDisplayDpi(DEFAULT_DPI);
+    return true;
+  }
 
-void ReportStartFailure(const char* /*program*/, const char* /*cause*/) { Count(); }
-DWORD Clock() { return g_now; }
+  static void ReportStartFailure(const char* /*program*/, const char* /*cause*/) { Count(); }
+  static DWORD Clock() { return g_now; }
 
-void Poll() {
-  Count();
-  ++g_record.polls;
-  g_now += g_poll_step;
-  RunQueued();
-}
+  static void Poll() {
+    Count();
+    ++g_record.polls;
+    g_now += g_poll_step;
+    RunQueued();
+  }
 
-// Waits as a system does: until the next timer is due, or ms at most.
-void Wait(int ms) {
-  Count();
-  std::int32_t step = std::max(0, ms);
-  for (const Armed& armed : g_timers)
-    step = std::min(step, std::max(0, static_cast<std::int32_t>(armed.due - g_now)));
-  if (g_events.empty()) g_now += static_cast<DWORD>(step);
-  RunQueued();
-}
+  // Waits as a system does: until the next timer is due, or ms at most.
+  static void Wait(int ms) {
+    Count();
+    std::int32_t step = std::max(0, ms);
+    for (const Armed& armed : g_timers)
+      step = std::min(step, std::max(0, static_cast<std::int32_t>(armed.due - g_now)));
+    if (g_events.empty()) g_now += static_cast<DWORD>(step);
+    RunQueued();
+  }
 
-void ShowMessageBox(SideWindow* /*owner*/, const std::string& /*text*/, const std::string& /*title*/) {
-  Count();
-  ++g_record.boxes;
-}
+  static void ShowMessageBox(SideWindow* /*owner*/, const std::string& /*text*/, const std::string& /*title*/) {
+    Count();
+    ++g_record.boxes;
+  }
 
-SideWindow* MakeWindow(Window::Impl& core, const char* /*caption*/, const PixelRect& client,
-                       BorderStyle /*border*/) {
-  Count();
-  auto* window = new NullWindow;
-  window->core = &core;
-  window->width = client.w;
-  window->height = client.h;
-  return reinterpret_cast<SideWindow*>(window);
-}
+  static SideWindow* MakeWindow(Window::Impl& core, const char* /*caption*/, const PixelRect& client,
+                                BorderStyle /*border*/) {
+    Count();
+    auto* window = new NullWindow;
+    window->core = &core;
+    window->width = client.w;
+    window->height = client.h;
+    return reinterpret_cast<SideWindow*>(window);
+  }
 
-void FreeWindow(SideWindow* window) { delete Of(window); }
-void LoadWindow(SideWindow* /*window*/) { Count(); }
+  static void FreeWindow(SideWindow* window) { delete Of(window); }
+  static void LoadWindow(SideWindow* /*window*/) { Count(); }
 
-void ShowWindow(SideWindow* window) {
-  Count();
-  ++g_record.shows;
-  Of(window)->visible = true;
-}
+  static void ShowWindow(SideWindow* window) {
+    Count();
+    ++g_record.shows;
+    Of(window)->visible = true;
+  }
 
-void HideWindow(SideWindow* window) {
-  Count();
-  ++g_record.hides;
-  Of(window)->visible = false;
-}
+  static void Shown(SideWindow* /*window*/) {}
 
-void ClientSize(SideWindow* window, int* w, int* h) {
-  *w = Of(window)->width;
-  *h = Of(window)->height;
-}
+  static void HideWindow(SideWindow* window) {
+    Count();
+    ++g_record.hides;
+    Of(window)->visible = false;
+  }
 
-WindowState State(SideWindow* window) {
-  return Of(window)->minimised ? WindowState::Minimized : WindowState::Normal;
-}
+  static void ClientSize(SideWindow* window, int* w, int* h) {
+    *w = Of(window)->width;
+    *h = Of(window)->height;
+  }
 
-SideSurface* MakeSurface(SideWindow* /*window*/, const PixelRect& outer, int edge) {
-  Count();
-  auto* surface = new NullSurface;
-  surface->width = outer.w;
-  surface->height = outer.h;
-  surface->edge = edge;
-  auto* side = reinterpret_cast<SideSurface*>(surface);
-  surface->dc.surface = side;
-  return side;
-}
+  static WindowState State(SideWindow* window) {
+    return Of(window)->minimised ? WindowState::Minimized : WindowState::Normal;
+  }
 
-void FreeSurface(SideSurface* surface) { delete Of(surface); }
+  static SideSurface* MakeSurface(SideWindow* /*window*/, const PixelRect& outer, int edge) {
+    Count();
+    auto* surface = new NullSurface;
+    surface->width = outer.w;
+    surface->height = outer.h;
+    surface->edge = edge;
+    auto* side = reinterpret_cast<SideSurface*>(surface);
+    surface->dc.surface = side;
+    return side;
+  }
 
-void PlaceSurface(SideSurface* surface, const PixelRect& outer) {
-  Count();
-  Of(surface)->width = outer.w;
-  Of(surface)->height = outer.h;
-}
+  static void FreeSurface(SideSurface* surface) { delete Of(surface); }
 
-HDC SurfaceDc(SideSurface* surface) { return &Of(surface)->dc; }
+  static void PlaceSurface(SideSurface* surface, const PixelRect& outer) {
+    Count();
+    Of(surface)->width = outer.w;
+    Of(surface)->height = outer.h;
+  }
 
-bool StartTimer(Timer* timer, int ms) {
-  g_record.timer_starts.push_back({timer, ms, Count()});
-  g_timers.push_back({timer, ms, g_now + static_cast<DWORD>(ms)});
-  return true;
-}
+  static HDC SurfaceDc(SideSurface* surface) { return &Of(surface)->dc; }
+  static void SurfaceInner(SideSurface* /*surface*/, int* /*width*/, int* /*height*/) {}  // the core's
 
-void StopTimer(Timer* timer) {
-  Count();
-  ++g_record.timer_stops;
-  g_timers.erase(
-      std::remove_if(g_timers.begin(), g_timers.end(), [&](const Armed& a) { return a.timer == timer; }),
-      g_timers.end());
-}
+  static bool SurfaceOnScreen(SideSurface* /*surface*/) {
+    const Window::Impl* window = KeyWindow();
+    return window != nullptr && Of(window->side)->visible;
+  }
+  // Nothing is drawn here.
+  static bool ReadSurface(SideSurface* /*surface*/, int /*width*/, int /*height*/, std::uint32_t* /*out*/) {
+    return false;
+  }
 
-SideBar* MakeScrollBar(SideWindow* /*window*/, ScrollBar::Impl& /*core*/, const PixelRect& /*rect*/) {
-  Count();
-  return reinterpret_cast<SideBar*>(new NullControl);
-}
-void FreeScrollBar(SideBar* bar) { delete reinterpret_cast<NullControl*>(bar); }
-void ShowScrollBar(SideBar* /*bar*/, const ScrollState& /*state*/) { Count(); }
+  static bool StartTimer(Timer* timer, int ms) {
+    g_record.timer_starts.push_back({timer, ms, Count()});
+    g_timers.push_back({timer, ms, g_now + static_cast<DWORD>(ms)});
+    return true;
+  }
 
-SideLabel* MakeLabel(SideWindow* /*window*/, const PixelRect& /*rect*/, int /*font_pixels*/) {
-  Count();
-  return reinterpret_cast<SideLabel*>(new NullControl);
-}
-void FreeLabel(SideLabel* label) { delete reinterpret_cast<NullControl*>(label); }
-void SetLabelText(SideLabel* /*label*/, const std::string& /*utf8*/) { Count(); }
+  static void StopTimer(Timer* timer) {
+    Count();
+    ++g_record.timer_stops;
+    g_timers.erase(
+        std::remove_if(g_timers.begin(), g_timers.end(), [&](const Armed& a) { return a.timer == timer; }),
+        g_timers.end());
+  }
 
-SidePicture* MakePicture(SideWindow* /*window*/, PictureHolder::Impl& core, const PixelRect& outer) {
-  Count();
-  auto* picture = new NullPicture;
-  core.edge = ScaledPixels(SURFACE_EDGE_AT_96_DPI);
-  core.inner_w = std::max(0, outer.w - 2 * core.edge);
-  core.inner_h = std::max(0, outer.h - 2 * core.edge);
-  return reinterpret_cast<SidePicture*>(picture);
-}
-void FreePicture(SidePicture* picture) { delete Of(picture); }
-bool SetPicture(SidePicture* /*picture*/, const unsigned char* /*file*/, std::size_t /*size*/, int* /*w*/,
-                int* /*h*/) {
-  Count();
-  return false;  // nothing here decodes pictures
-}
-void SetPictureFont(SidePicture* /*picture*/, const std::string& /*face*/, int /*pixels*/, bool /*bold*/) {
-  Count();
-}
-std::string PictureFamily(SidePicture* /*picture*/) { return {}; }
-int PrintPicture(SidePicture* /*picture*/, const PictureText& text) {
-  Count();
-  return text.pixels;  // a line as high as the font's em
-}
-HDC PictureDc(SidePicture* picture) { return &Of(picture)->dc; }
+  static SideBar* MakeScrollBar(SideWindow* /*window*/, ScrollBar::Impl& /*core*/, const PixelRect& /*rect*/) {
+    Count();
+    return reinterpret_cast<SideBar*>(new NullControl);
+  }
+  static void FreeScrollBar(SideBar* bar) { delete reinterpret_cast<NullControl*>(bar); }
+  static void ShowScrollBar(SideBar* /*bar*/, const ScrollState& /*state*/) { Count(); }
+  static void SetScrollSteps(SideBar* /*bar*/, int /*small_change*/, int /*large_change*/) {}
 
-bool SurfaceOnScreen(SideSurface* /*surface*/) {
-  const Window::Impl* window = KeyWindow();
-  return window != nullptr && Of(window->side)->visible;
-}
+  static SideLabel* MakeLabel(SideWindow* /*window*/, const PixelRect& /*rect*/, int /*font_pixels*/) {
+    Count();
+    return reinterpret_cast<SideLabel*>(new NullControl);
+  }
+  static void FreeLabel(SideLabel* label) { delete reinterpret_cast<NullControl*>(label); }
+  static void SetLabelText(SideLabel* /*label*/, const std::string& /*utf8*/) { Count(); }
 
-constexpr SideControls NULL_CONTROLS = {MakeScrollBar, FreeScrollBar, ShowScrollBar, nullptr,
-                                        MakeLabel,     FreeLabel,     SetLabelText};
-constexpr SidePictures NULL_PICTURES = {MakePicture,   FreePicture,  SetPicture, SetPictureFont,
-                                        PictureFamily, PrintPicture, PictureDc};
-
-constexpr Side NULL_SIDE = {
-    .name = "null",
-    .OpenDisplay = OpenNullDisplay,
-    .ReportStartFailure = ReportStartFailure,
-    .Clock = Clock,
-    .Poll = Poll,
-    .Wait = Wait,
-    .MessageBox = ShowMessageBox,
-    .MakeWindow = MakeWindow,
-    .FreeWindow = FreeWindow,
-    .LoadWindow = LoadWindow,
-    .ShowWindow = ShowWindow,
-    .Shown = nullptr,
-    .HideWindow = HideWindow,
-    .ClientSize = ClientSize,
-    .State = State,
-    .MakeSurface = MakeSurface,
-    .FreeSurface = FreeSurface,
-    .PlaceSurface = PlaceSurface,
-    .SurfaceDc = SurfaceDc,
-    .SurfaceInner = nullptr,
-    .SurfaceOnScreen = SurfaceOnScreen,
-    .ReadSurface = nullptr,
-    .StartTimer = StartTimer,
-    .StopTimer = StopTimer,
-    .controls = &NULL_CONTROLS,
-    .pictures = &NULL_PICTURES,
+  static SidePicture* MakePicture(SideWindow* /*window*/, PictureHolder::Impl& core, const PixelRect& outer) {
+    Count();
+    auto* picture = new NullPicture;
+    core.edge = ScaledPixels(SURFACE_EDGE_AT_96_DPI);
+    core.inner_w = std::max(0, outer.w - 2 * core.edge);
+    core.inner_h = std::max(0, outer.h - 2 * core.edge);
+    return reinterpret_cast<SidePicture*>(picture);
+  }
+  static void FreePicture(SidePicture* picture) { delete Of(picture); }
+  static bool SetPicture(SidePicture* /*picture*/, const unsigned char* /*file*/, std::size_t /*size*/, int* /*w*/,
+                         int* /*h*/) {
+    Count();
+    return false;  // nothing here decodes pictures
+  }
+  static void SetPictureFont(SidePicture* /*picture*/, const std::string& /*face*/, int /*pixels*/,
+                             bool /*bold*/) {
+    Count();
+  }
+  static std::string PictureFamily(SidePicture* /*picture*/) { return {}; }
+  static int PrintPicture(SidePicture* /*picture*/, const PictureText& text) {
+    Count();
+    return text.pixels;  // a line as high as the font's em
+  }
+  static HDC PictureDc(SidePicture* picture) { return &Of(picture)->dc; }
 };
+
+constexpr SideControls NULL_CONTROLS = ControlsTable<NullCalls>();
+constexpr SidePictures NULL_PICTURES = PicturesTable<NullCalls>();
+constexpr Side NULL_SIDE = SideTable<NullCalls>(&NULL_CONTROLS, &NULL_PICTURES);
 
 }  // namespace
 

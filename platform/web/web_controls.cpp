@@ -30,7 +30,7 @@ struct SideLabel {
 };
 
 // The page numbers its actions as ScrollState does (web_internal.h).
-SideBar* MakeScrollBar(SideWindow* /*window*/, ScrollBar::Impl& core, const PixelRect& r) {
+SideBar* SystemCalls::MakeScrollBar(SideWindow* /*window*/, ScrollBar::Impl& core, const PixelRect& r) {
   auto* bar = new SideBar{&core, kp_add_scroll_bar(r.x, r.y, r.w, r.h)};
   RegisterScrollBar(bar->id, [bar](int action, int position) {
     if (action < SCROLL_LINE_LEFT || action > SCROLL_POSITION) return;
@@ -39,23 +39,25 @@ SideBar* MakeScrollBar(SideWindow* /*window*/, ScrollBar::Impl& core, const Pixe
   return bar;
 }
 
-void FreeScrollBar(SideBar* bar) {
+void SystemCalls::FreeScrollBar(SideBar* bar) {
   UnregisterScrollBar(bar->id);
   delete bar;
 }
 
-void ShowScrollBar(SideBar* bar, const ScrollState& state) {
+void SystemCalls::ShowScrollBar(SideBar* bar, const ScrollState& state) {
   kp_set_scroll_bar(bar->id, state.Min(), state.Max(), state.Value());
 }
 
 // The core keeps the steps; the bar is shown from its value alone.
-void SetScrollSteps(SideBar* /*bar*/, int /*small_change*/, int /*large_change*/) {}
+void SystemCalls::SetScrollSteps(SideBar* /*bar*/, int /*small_change*/, int /*large_change*/) {}
 
-SideLabel* MakeLabel(SideWindow* /*window*/, const PixelRect& r, int font_pixels) {
+SideLabel* SystemCalls::MakeLabel(SideWindow* /*window*/, const PixelRect& r, int font_pixels) {
   return new SideLabel{kp_add_label(r.x, r.y, r.w, r.h, font_pixels, "")};
 }
 
-void FreeLabel(SideLabel* label) { delete label; }
-void SetLabelText(SideLabel* label, const std::string& utf8) { kp_set_label(label->id, utf8.c_str()); }
+void SystemCalls::FreeLabel(SideLabel* label) { delete label; }
+void SystemCalls::SetLabelText(SideLabel* label, const std::string& utf8) {
+  kp_set_label(label->id, utf8.c_str());
+}
 
 }  // namespace platform

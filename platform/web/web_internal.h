@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/core/core.h"
-#include "platform/core/side_parts.h"
+#include "platform/core/side_calls.h"
 
 #include <functional>
 #include <string>

@@ -127,7 +127,7 @@ struct SidePicture {
   }
 };
 
-SidePicture* MakePicture(SideWindow* /*window*/, PictureHolder::Impl& core, const PixelRect& r) {
+SidePicture* SystemCalls::MakePicture(SideWindow* /*window*/, PictureHolder::Impl& core, const PixelRect& r) {
   auto* picture = new SidePicture;
   picture->core = &core;
   core.edge = SunkenEdge();
@@ -140,9 +140,10 @@ SidePicture* MakePicture(SideWindow* /*window*/, PictureHolder::Impl& core, cons
   return picture;
 }
 
-void FreePicture(SidePicture* picture) { delete picture; }
+void SystemCalls::FreePicture(SidePicture* picture) { delete picture; }
 
-bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width, int* height) {
+bool SystemCalls::SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width,
+                             int* height) {
   int w = 0, h = 0;
   std::vector<unsigned char> rgba;
   if (!DecodeBmp(file, size, w, h, rgba)) return false;
@@ -155,14 +156,14 @@ bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t siz
 
 // Every face is drawn in the one the site ships: the machine's own fonts differ
 // from visitor to visitor, and the texture must not.
-void SetPictureFont(SidePicture* picture, const std::string& /*face*/, int /*pixels*/, bool bold) {
+void SystemCalls::SetPictureFont(SidePicture* picture, const std::string& /*face*/, int /*pixels*/, bool bold) {
   picture->family = WEB_FACE;
   picture->bold = bold;
 }
 
-std::string PictureFamily(SidePicture* picture) { return picture->family; }
+std::string SystemCalls::PictureFamily(SidePicture* picture) { return picture->family; }
 
-int PrintPicture(SidePicture* picture, const PictureText& t) {
+int SystemCalls::PrintPicture(SidePicture* picture, const PictureText& t) {
   constexpr int DEFAULT_FONT_PIXELS = 14;
   const int px = t.pixels > 0 ? t.pixels : DEFAULT_FONT_PIXELS;
   const int x = static_cast<int>(std::lround(t.x)), y = static_cast<int>(std::lround(t.y));
@@ -175,6 +176,6 @@ int PrintPicture(SidePicture* picture, const PictureText& t) {
   return kp_print_picture(picture->id, t.utf8.c_str(), x, y, px, t.bold ? 1 : 0, static_cast<int>(t.color));
 }
 
-HDC PictureDc(SidePicture* picture) { return &picture->dc; }
+HDC SystemCalls::PictureDc(SidePicture* picture) { return &picture->dc; }
 
 }  // namespace platform

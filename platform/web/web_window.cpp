@@ -1,7 +1,7 @@
-// The browser side: the platform core's table of system calls in a browser tab. The
-// page (page.js) keeps the DOM and queues what the user does; the pump gives the
-// browser its turn (the program's stack is kept by ASYNCIFY meanwhile) and then runs
-// the handlers of every queued event, as a desktop pump does.
+// The browser side: the system calls the platform core's table is made of, in a
+// browser tab. The page (page.js) keeps the DOM and queues what the user does; the
+// pump gives the browser its turn (the program's stack is kept by ASYNCIFY meanwhile)
+// and then runs the handlers of every queued event, as a desktop pump does.
 //
 // It implements: the display (its dpi from the page's pixel ratio), one window per
 // page with its caption, drawing surfaces as canvases (WebGL behind them in
@@ -9,8 +9,8 @@
 // browser between frames, the message box, and (in web_controls.cpp and
 // web_picture.cpp) scroll bars, labels and the picture holder.
 // It lacks: more than one window; a maximised state (a page cannot be maximised;
-// a hidden page is the minimised window); window icons.
-#include "platform/core/core.h"
+// a hidden page is the minimised window); window icons; telling whether a surface
+// is on screen, and reading what it shows.
 #include "platform/core/device_context.h"
 #include "platform/web/frame_pace.h"
 #include "platform/web/web_context.h"
@@ -72,14 +72,17 @@ namespace {
 DWORD g_last_reading = 0;      // the clock's last reading: the loop's, just before a frame
 double g_last_reading_at = 0;  // performance.now() at that reading, to the page's finer clock
 
+}  // namespace
+
 // performance.now() in whole milliseconds, truncated to 32 bits as the frame loop
 // expects: it counts from the page's start, not the machine's.
-DWORD Clock() {
+DWORD SystemCalls::Clock() {
   g_last_reading_at = kp_now();
   g_last_reading = static_cast<DWORD>(static_cast<std::uint64_t>(std::floor(g_last_reading_at)));
   return g_last_reading;
 }
 
+namespace {
 
 std::string g_program;
 double g_pump_returned = 0;  // performance.now() when the pump last returned
@@ -127,51 +130,63 @@ namespace {
 
 SideWindow* g_current = nullptr;  // the one window a page holds
 
-SideWindow* MakeWindow(Window::Impl& core, const char* caption, const PixelRect& r, BorderStyle border) {
+}  // namespace
+
+SideWindow* SystemCalls::MakeWindow(Window::Impl& core, const char* caption, const PixelRect& r,
+                                    BorderStyle border) {
   kp_create_window(caption, r.w, r.h, border == BorderStyle::Sizable ? 1 : 0);
   g_current = new SideWindow{&core};
   return g_current;
 }
 
-void FreeWindow(SideWindow* window) {
+void SystemCalls::FreeWindow(SideWindow* window) {
   if (!window->core->unloaded) kp_unload();
   if (g_current == window) g_current = nullptr;
   delete window;
 }
 
-void LoadWindow(SideWindow* /*window*/) {}
-void ShowWindow(SideWindow* /*window*/) { kp_show(); }
-void HideWindow(SideWindow* /*window*/) { kp_unload(); }
+void SystemCalls::LoadWindow(SideWindow* /*window*/) {}
+void SystemCalls::ShowWindow(SideWindow* /*window*/) { kp_show(); }
+void SystemCalls::Shown(SideWindow* /*window*/) {}
+void SystemCalls::HideWindow(SideWindow* /*window*/) { kp_unload(); }
 
-void ClientSize(SideWindow* window, int* w, int* h) {
+void SystemCalls::ClientSize(SideWindow* window, int* w, int* h) {
   const bool gone = window->core->unloaded;
   *w = gone ? 0 : kp_client_width();
   *h = gone ? 0 : kp_client_height();
 }
 
 // A hidden page is the minimised window; a page cannot be maximised.
-WindowState State(SideWindow* window) {
+WindowState SystemCalls::State(SideWindow* window) {
   return !window->core->unloaded && kp_hidden() != 0 ? WindowState::Minimized : WindowState::Normal;
 }
 
-SideSurface* MakeSurface(SideWindow* /*window*/, const PixelRect& r, int edge) {
+SideSurface* SystemCalls::MakeSurface(SideWindow* /*window*/, const PixelRect& r, int edge) {
   auto* surface = new SideSurface;
   surface->id = kp_add_surface(r.x, r.y, r.w, r.h, edge);
   return surface;
 }
 
-void FreeSurface(SideSurface* surface) { delete surface; }
-void PlaceSurface(SideSurface* surface, const PixelRect& r) { kp_set_surface(surface->id, r.x, r.y, r.w, r.h); }
-HDC SurfaceDc(SideSurface* surface) { return &surface->dc; }
+void SystemCalls::FreeSurface(SideSurface* surface) { delete surface; }
+void SystemCalls::PlaceSurface(SideSurface* surface, const PixelRect& r) {
+  kp_set_surface(surface->id, r.x, r.y, r.w, r.h);
+}
+HDC SystemCalls::SurfaceDc(SideSurface* surface) { return &surface->dc; }
+// The page draws the edge as the core has it, and cannot say what a canvas shows.
+void SystemCalls::SurfaceInner(SideSurface* /*surface*/, int* /*width*/, int* /*height*/) {}
+bool SystemCalls::SurfaceOnScreen(SideSurface* /*surface*/) { return false; }
+bool SystemCalls::ReadSurface(SideSurface* /*surface*/, int /*width*/, int /*height*/, std::uint32_t* /*out*/) {
+  return false;
+}
 
 // --- timers ---------------------------------------------------------------------------
 
-bool StartTimer(Timer* timer, int ms) {
+bool SystemCalls::StartTimer(Timer* timer, int ms) {
   Timers()[kp_start_timer(std::max(1, ms))] = timer;
   return true;
 }
 
-void StopTimer(Timer* timer) {
+void SystemCalls::StopTimer(Timer* timer) {
   for (auto it = Timers().begin(); it != Timers().end(); ++it) {
     if (it->second != timer) continue;
     kp_stop_timer(it->first);
@@ -181,6 +196,8 @@ void StopTimer(Timer* timer) {
 }
 
 // --- display, pump, message box ------------------------------------------------------
+
+namespace {
 
 void Dispatch(int kind, const int (&arg)[3]) {
   Window::Impl* w = g_current != nullptr ? g_current->core : nullptr;
@@ -213,67 +230,36 @@ void RunQueued() {
   for (int kind = kp_next_event(arg); kind != 0; kind = kp_next_event(arg)) Dispatch(kind, arg);
 }
 
-bool OpenPage(const char* program) {
+}  // namespace
+
+bool SystemCalls::OpenDisplay(const char* program) {
   g_program = program;
   // Device pixels: a CSS pixel at 96 dpi, times the page's pixel ratio.
   SetDisplayDpi(static_cast<int>(std::lround(DEFAULT_DPI * kp_device_pixel_ratio())));
   return true;
 }
 
-void ReportOnConsole(const char* program, const char* cause) {
+void SystemCalls::ReportStartFailure(const char* program, const char* cause) {
   char line[256];
   std::snprintf(line, sizeof line, "%s: OpenGL could not start: %s", program, cause);
   // The page's standard error is its console; under node, the process's.
   kp_console_error(line);
 }
 
-void Poll() {
+void SystemCalls::Poll() {
   kp_yield_turn(PumpYieldMs(g_frame_began, kp_now()));
   RunQueued();
   g_pump_returned = kp_now();
 }
 
-void Wait(int ms) {
+void SystemCalls::Wait(int ms) {
   kp_wait_event(ms);
   RunQueued();
 }
 
-void ShowMessageBox(SideWindow* /*owner*/, const std::string& text, const std::string& title) {
+void SystemCalls::ShowMessageBox(SideWindow* /*owner*/, const std::string& text, const std::string& title) {
   kp_message_box(text.c_str(), title.c_str());
 }
-
-constexpr Side WEB_SIDE = {
-    .name = "web",
-    .OpenDisplay = OpenPage,
-    .ReportStartFailure = ReportOnConsole,
-    .Clock = Clock,
-    .Poll = Poll,
-    .Wait = Wait,
-    .MessageBox = ShowMessageBox,
-    .MakeWindow = MakeWindow,
-    .FreeWindow = FreeWindow,
-    .LoadWindow = LoadWindow,
-    .ShowWindow = ShowWindow,
-    .Shown = nullptr,
-    .HideWindow = HideWindow,
-    .ClientSize = ClientSize,
-    .State = State,
-    .MakeSurface = MakeSurface,
-    .FreeSurface = FreeSurface,
-    .PlaceSurface = PlaceSurface,
-    .SurfaceDc = SurfaceDc,
-    .SurfaceInner = nullptr,
-    .SurfaceOnScreen = nullptr,
-    .ReadSurface = nullptr,
-    .StartTimer = StartTimer,
-    .StopTimer = StopTimer,
-    .controls = nullptr,
-    .pictures = nullptr,
-};
-
-}  // namespace
-
-const Side& SystemSide() { return WEB_SIDE; }
 
 void NoteGlCheckOn() {
   const std::string line = g_program + ": the GL check is on: each new GL error is printed here once";

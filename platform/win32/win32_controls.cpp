@@ -15,7 +15,7 @@ struct SideLabel {
   HWND hwnd = nullptr;
 };
 
-void ShowScrollBar(SideBar* bar, const ScrollState& state) {
+void SystemCalls::ShowScrollBar(SideBar* bar, const ScrollState& state) {
   SCROLLINFO info{};
   info.cbSize = sizeof info;
   info.fMask = SIF_RANGE | SIF_POS | SIF_PAGE;
@@ -55,7 +55,7 @@ void OnScrollBarMessage(HWND hwnd, int code) {
   bar->core->Act(a, position);
 }
 
-SideBar* MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRect& r) {
+SideBar* SystemCalls::MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRect& r) {
   auto* bar = new SideBar;
   bar->core = &core;
   bar->hwnd = CreateWindowExW(0, L"SCROLLBAR", L"", WS_CHILD | WS_VISIBLE | WS_TABSTOP | SBS_HORZ, r.x, r.y, r.w,
@@ -65,17 +65,17 @@ SideBar* MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRec
   return bar;
 }
 
-void FreeScrollBar(SideBar* bar) {
+void SystemCalls::FreeScrollBar(SideBar* bar) {
   if (IsWindow(bar->hwnd)) SetWindowLongPtrW(bar->hwnd, GWLP_USERDATA, 0);
   delete bar;
 }
 
 // The core keeps the steps; the bar is shown from its value alone.
-void SetScrollSteps(SideBar* /*bar*/, int /*small_change*/, int /*large_change*/) {}
+void SystemCalls::SetScrollSteps(SideBar* /*bar*/, int /*small_change*/, int /*large_change*/) {}
 
 // --- label ------------------------------------------------------------------------
 
-SideLabel* MakeLabel(SideWindow* window, const PixelRect& r, int /*font_pixels*/) {
+SideLabel* SystemCalls::MakeLabel(SideWindow* window, const PixelRect& r, int /*font_pixels*/) {
   auto* label = new SideLabel;
   // No prefix: an & in the text is drawn as it is, not as an underlined shortcut.
   label->hwnd = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, r.x, r.y, r.w,
@@ -85,7 +85,9 @@ SideLabel* MakeLabel(SideWindow* window, const PixelRect& r, int /*font_pixels*/
   return label;
 }
 
-void FreeLabel(SideLabel* label) { delete label; }
-void SetLabelText(SideLabel* label, const std::string& utf8) { SetWindowTextW(label->hwnd, Widen(utf8).c_str()); }
+void SystemCalls::FreeLabel(SideLabel* label) { delete label; }
+void SystemCalls::SetLabelText(SideLabel* label, const std::string& utf8) {
+  SetWindowTextW(label->hwnd, Widen(utf8).c_str());
+}
 
 }  // namespace platform

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/core/core.h"
-#include "platform/core/side_parts.h"
+#include "platform/core/side_calls.h"
 
 #include <string>
 
@@ -44,7 +44,7 @@ HFONT UiFont();
 
 // The start-failure box: `text`, one OK button, no icon, titled `title`; modal to
 // `owner`, or to nothing when it is null. Returns when OK, Esc or close ends it.
-void ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title);
+void ShowFailureBox(HWND owner, const std::wstring& text, const std::wstring& title);
 
 // A horizontal scroll bar's notification (WM_HSCROLL) from the form's procedure.
 void OnScrollBarMessage(HWND bar, int code);

@@ -91,7 +91,7 @@ INT_PTR CALLBACK BoxProc(HWND box, UINT message, WPARAM wparam, LPARAM lparam) {
 
 }  // namespace
 
-void ShowMessageBox(HWND owner, const std::wstring& text, const std::wstring& title) {
+void ShowFailureBox(HWND owner, const std::wstring& text, const std::wstring& title) {
   // An empty template: no menu, the system's dialog class, the title set later;
   // the controls are made when the box knows its font.
   struct alignas(4) Template {

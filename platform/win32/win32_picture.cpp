@@ -81,7 +81,7 @@ LRESULT CALLBACK PictureProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lpar
 
 }  // namespace
 
-SidePicture* MakePicture(SideWindow* window, PictureHolder::Impl& core, const PixelRect& r) {
+SidePicture* SystemCalls::MakePicture(SideWindow* window, PictureHolder::Impl& core, const PixelRect& r) {
   RegisterWindowClass(PICTURE_CLASS, PictureProc, 0, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1));
   auto* picture = new SidePicture;
   picture->core = &core;
@@ -98,7 +98,7 @@ SidePicture* MakePicture(SideWindow* window, PictureHolder::Impl& core, const Pi
   return picture;
 }
 
-void FreePicture(SidePicture* picture) {
+void SystemCalls::FreePicture(SidePicture* picture) {
   if (IsWindow(picture->hwnd)) SetWindowLongPtrW(picture->hwnd, GWLP_USERDATA, 0);
   SelectObject(picture->dc, picture->initial_bitmap);
   if (picture->bitmap) DeleteObject(picture->bitmap);
@@ -107,7 +107,8 @@ void FreePicture(SidePicture* picture) {
   delete picture;
 }
 
-bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width, int* height) {
+bool SystemCalls::SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width,
+                             int* height) {
   // A bitmap file: its 14-byte file header, then a BITMAPINFO, then the pixels.
   constexpr std::size_t FILE_HEADER = 14;
   if (size < FILE_HEADER + sizeof(BITMAPINFOHEADER) || file[0] != 'B' || file[1] != 'M') return false;
@@ -131,7 +132,7 @@ bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t siz
   return true;
 }
 
-void SetPictureFont(SidePicture* picture, const std::string& face, int pixels, bool bold) {
+void SystemCalls::SetPictureFont(SidePicture* picture, const std::string& face, int pixels, bool bold) {
   if (picture->font) DeleteObject(picture->font);
   // The face asked for where the machine has it, else a proportional one that has
   // the glyphs, as the programs' own face is.
@@ -147,9 +148,9 @@ void SetPictureFont(SidePicture* picture, const std::string& face, int pixels, b
   if (GetTextFaceW(picture->dc, LF_FACESIZE, name) > 0) picture->family = Narrow(name);
 }
 
-std::string PictureFamily(SidePicture* picture) { return picture->family; }
+std::string SystemCalls::PictureFamily(SidePicture* picture) { return picture->family; }
 
-int PrintPicture(SidePicture* picture, const PictureText& t) {
+int SystemCalls::PrintPicture(SidePicture* picture, const PictureText& t) {
   const HDC dc = picture->dc;
   if (picture->font) SelectObject(dc, picture->font);
   SetTextColor(dc, t.color);
@@ -164,6 +165,6 @@ int PrintPicture(SidePicture* picture, const PictureText& t) {
   return static_cast<int>(metrics.tmHeight);
 }
 
-HDC PictureDc(SidePicture* picture) { return picture->dc; }
+HDC SystemCalls::PictureDc(SidePicture* picture) { return picture->dc; }
 
 }  // namespace platform

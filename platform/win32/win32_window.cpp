@@ -1,14 +1,17 @@
-// The Windows side: the platform core's table of system calls over Win32. The system
-// keeps what it does itself: its window classes and controls (the scroll bar control,
-// the static label, a child window with the sunken client edge and CS_OWNDC for each
-// drawing surface), WGL and GDI behind the programs' own calls, and winmm's clock.
+// The Windows side: the system calls the platform core's table is made of, over
+// Win32. The system keeps what it does itself: its window classes and controls (the
+// scroll bar control, the static label, a child window with the sunken client edge
+// and CS_OWNDC for each drawing surface), WGL and GDI behind the programs' own calls,
+// and winmm's clock.
 //
 // It implements: the display (the system's dpi, or KESTOVA_DPI), the form with its
 // key preview, tab order and focus, drawing surfaces, thread timers, a polling pump
 // over PeekMessageW, the failure box (win32_message_box.cpp), and (in
 // win32_controls.cpp and win32_picture.cpp) scroll bars, labels and the picture holder.
 // It lacks: a clock and presents of its own (the system's timeGetTime and
-// SwapBuffers, which WglObservePresents does not see); reading what a surface shows.
+// SwapBuffers, which WglObservePresents does not see); telling whether a surface is
+// on screen, and reading what it shows.
+#include "platform/mmtime.h"
 #include "platform/win32/win32_internal.h"
 
 #include <algorithm>
@@ -177,7 +180,10 @@ bool PreviewKey(const MSG& m) {
   return false;
 }
 
-SideWindow* MakeForm(Window::Impl& core, const char* caption, const PixelRect& r, BorderStyle border) {
+}  // namespace
+
+SideWindow* SystemCalls::MakeWindow(Window::Impl& core, const char* caption, const PixelRect& r,
+                                    BorderStyle border) {
   RegisterClasses();
   auto* window = new SideWindow;
   window->core = &core;
@@ -191,31 +197,33 @@ SideWindow* MakeForm(Window::Impl& core, const char* caption, const PixelRect& r
   return window;
 }
 
-void FreeForm(SideWindow* window) {
+void SystemCalls::FreeWindow(SideWindow* window) {
   SetWindowLongPtrW(window->hwnd, GWLP_USERDATA, 0);
   DestroyWindow(window->hwnd);
   delete window;
 }
 
-void LoadForm(SideWindow* /*window*/) {}
+void SystemCalls::LoadWindow(SideWindow* /*window*/) {}
 
-void ShowForm(SideWindow* window) {
-  ShowWindow(window->hwnd, SW_SHOWNORMAL);
+// The system's ShowWindow by its full name: SystemCalls' own hides it here.
+void SystemCalls::ShowWindow(SideWindow* window) {
+  ::ShowWindow(window->hwnd, SW_SHOWNORMAL);
   UpdateWindow(window->hwnd);
   // At start the drawing surface has the focus: arrows move no bar.
   if (!window->surfaces.empty()) SetFocus(window->surfaces.front()->hwnd);
 }
 
-void HideForm(SideWindow* window) { ShowWindow(window->hwnd, SW_HIDE); }
+void SystemCalls::Shown(SideWindow* /*window*/) {}
+void SystemCalls::HideWindow(SideWindow* window) { ::ShowWindow(window->hwnd, SW_HIDE); }
 
-void ClientSize(SideWindow* window, int* w, int* h) {
+void SystemCalls::ClientSize(SideWindow* window, int* w, int* h) {
   RECT r{};
   GetClientRect(window->hwnd, &r);
   *w = r.right;
   *h = r.bottom;
 }
 
-WindowState State(SideWindow* window) {
+WindowState SystemCalls::State(SideWindow* window) {
   if (IsIconic(window->hwnd)) return WindowState::Minimized;
   if (IsZoomed(window->hwnd)) return WindowState::Maximized;
   return WindowState::Normal;
@@ -224,7 +232,7 @@ WindowState State(SideWindow* window) {
 // --- the drawing surface ------------------------------------------------------------
 
 // The system's sunken client edge: 2 pixels, at any dpi.
-SideSurface* MakeSurface(SideWindow* window, const PixelRect& r, int /*edge*/) {
+SideSurface* SystemCalls::MakeSurface(SideWindow* window, const PixelRect& r, int /*edge*/) {
   auto* surface = new SideSurface;
   surface->hwnd = CreateWindowExW(WS_EX_CLIENTEDGE, SURFACE_CLASS, L"",
                                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_TABSTOP, r.x, r.y,
@@ -236,20 +244,28 @@ SideSurface* MakeSurface(SideWindow* window, const PixelRect& r, int /*edge*/) {
 }
 
 // The window and its device context go with the form.
-void FreeSurface(SideSurface* surface) { delete surface; }
-void PlaceSurface(SideSurface* surface, const PixelRect& r) {
+void SystemCalls::FreeSurface(SideSurface* surface) { delete surface; }
+void SystemCalls::PlaceSurface(SideSurface* surface, const PixelRect& r) {
   MoveWindow(surface->hwnd, r.x, r.y, r.w, r.h, TRUE);
 }
-HDC SurfaceDc(SideSurface* surface) { return surface->dc; }
+HDC SystemCalls::SurfaceDc(SideSurface* surface) { return surface->dc; }
 
-void SurfaceInner(SideSurface* surface, int* w, int* h) {
+// The system's edge: its client area.
+void SystemCalls::SurfaceInner(SideSurface* surface, int* w, int* h) {
   RECT r{};
   GetClientRect(surface->hwnd, &r);
   *w = std::max(0, static_cast<int>(r.right));
   *h = std::max(0, static_cast<int>(r.bottom));
 }
 
+bool SystemCalls::SurfaceOnScreen(SideSurface* /*surface*/) { return false; }
+bool SystemCalls::ReadSurface(SideSurface* /*surface*/, int /*width*/, int /*height*/, std::uint32_t* /*out*/) {
+  return false;
+}
+
 // --- timer ----------------------------------------------------------------------------
+
+namespace {
 
 std::map<UINT_PTR, Timer*> g_timers;  // by the system's timer id
 
@@ -258,16 +274,20 @@ void CALLBACK OnTimer(HWND, UINT, UINT_PTR id, DWORD) {
   if (found != g_timers.end() && found->second->OnTick) found->second->OnTick();
 }
 
+std::string g_program;  // for the start-failure line and the face report
+
+}  // namespace
+
 // A thread timer: it repeats by itself, so a handler that disables its timer
 // leaves nothing armed that could enter it again.
-bool StartTimer(Timer* timer, int ms) {
+bool SystemCalls::StartTimer(Timer* timer, int ms) {
   const UINT_PTR id = SetTimer(nullptr, 0, static_cast<UINT>(std::max(1, ms)), OnTimer);
   if (id == 0) return false;
   g_timers[id] = timer;
   return true;
 }
 
-void StopTimer(Timer* timer) {
+void SystemCalls::StopTimer(Timer* timer) {
   for (auto it = g_timers.begin(); it != g_timers.end(); ++it) {
     if (it->second != timer) continue;
     KillTimer(nullptr, it->first);
@@ -278,9 +298,7 @@ void StopTimer(Timer* timer) {
 
 // --- display, pump, message box ------------------------------------------------------
 
-std::string g_program;  // for the start-failure line and the face report
-
-bool OpenSystemDisplay(const char* program) {
+bool SystemCalls::OpenDisplay(const char* program) {
   g_program = program;
   // The manifest declares the programs system-dpi-aware, so this is the system's
   // dpi, not a virtualised 96.
@@ -296,14 +314,14 @@ bool OpenSystemDisplay(const char* program) {
   return true;
 }
 
-void ReportOnConsole(const char* program, const char* cause) {
+void SystemCalls::ReportStartFailure(const char* program, const char* cause) {
   // Seen when started from a console (or with its output redirected); a program
   // started from the Start menu has no standard error, and the box says it all.
   std::fprintf(stderr, "%s: OpenGL could not start: %s\n", program, cause);
   std::fflush(stderr);
 }
 
-void Poll() {
+void SystemCalls::Poll() {
   MSG m{};
   while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
     if (PreviewKey(m)) continue;
@@ -312,48 +330,19 @@ void Poll() {
   }
 }
 
-void Wait(int ms) {
+void SystemCalls::Wait(int ms) {
   MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(ms), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   Poll();
 }
 
 // Owned by the form once it shows; before that (a failed start) modal to the task.
-void ShowBox(SideWindow* owner, const std::string& text, const std::string& title) {
-  ShowMessageBox(owner != nullptr ? owner->hwnd : nullptr, Widen(text), Widen(title));
+void SystemCalls::ShowMessageBox(SideWindow* owner, const std::string& text, const std::string& title) {
+  ShowFailureBox(owner != nullptr ? owner->hwnd : nullptr, Widen(text), Widen(title));
 }
 
-constexpr Side WIN32_SIDE = {
-    .name = "win32",
-    .OpenDisplay = OpenSystemDisplay,
-    .ReportStartFailure = ReportOnConsole,
-    .Clock = nullptr,
-    .Poll = Poll,
-    .Wait = Wait,
-    .MessageBox = ShowBox,
-    .MakeWindow = MakeForm,
-    .FreeWindow = FreeForm,
-    .LoadWindow = LoadForm,
-    .ShowWindow = ShowForm,
-    .Shown = nullptr,
-    .HideWindow = HideForm,
-    .ClientSize = ClientSize,
-    .State = State,
-    .MakeSurface = MakeSurface,
-    .FreeSurface = FreeSurface,
-    .PlaceSurface = PlaceSurface,
-    .SurfaceDc = SurfaceDc,
-    .SurfaceInner = SurfaceInner,
-    .SurfaceOnScreen = nullptr,
-    .ReadSurface = nullptr,
-    .StartTimer = StartTimer,
-    .StopTimer = StopTimer,
-    .controls = nullptr,
-    .pictures = nullptr,
-};
+// winmm's, which the frame loop reads itself as timeGetTime.
+DWORD SystemCalls::Clock() { return timeGetTime(); }
 
-}  // namespace
-
-const Side& SystemSide() { return WIN32_SIDE; }
 const char* ProgramName() { return g_program.c_str(); }
 HWND FormHandle(SideWindow* window) { return window->hwnd; }
 void AddTabStop(SideWindow* window, HWND child) { window->tab_stops.push_back(child); }

@@ -236,7 +236,7 @@ SideBar::~SideBar() {
   delete widget;
 }
 
-SideBar* MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRect& rect) {
+SideBar* SystemCalls::MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRect& rect) {
   auto* bar = new SideBar;
   bar->core = &core;
   Fl_Group::current(nullptr);
@@ -245,16 +245,16 @@ SideBar* MakeScrollBar(SideWindow* window, ScrollBar::Impl& core, const PixelRec
   return bar;
 }
 
-void FreeScrollBar(SideBar* bar) { delete bar; }
+void SystemCalls::FreeScrollBar(SideBar* bar) { delete bar; }
 
-void ShowScrollBar(SideBar* bar, const ScrollState& state) {
+void SystemCalls::ShowScrollBar(SideBar* bar, const ScrollState& state) {
   if (!bar->widget) return;
   bar->widget->bounds(state.Min(), state.Max());
   bar->widget->value(state.Value());
   bar->widget->redraw();
 }
 
-void SetScrollSteps(SideBar* bar, int small_change, int large_change) {
+void SystemCalls::SetScrollSteps(SideBar* bar, int small_change, int large_change) {
   bar->small_change = small_change;
   bar->large_change = large_change;
   if (bar->widget) bar->widget->linesize(small_change);
@@ -314,7 +314,7 @@ SideLabel::~SideLabel() {
   delete widget;
 }
 
-SideLabel* MakeLabel(SideWindow* window, const PixelRect& rect, int font_pixels) {
+SideLabel* SystemCalls::MakeLabel(SideWindow* window, const PixelRect& rect, int font_pixels) {
   PrepareFonts();  // the face is looked up when the label is first drawn
   auto* label = new SideLabel;
   Fl_Group::current(nullptr);
@@ -323,9 +323,9 @@ SideLabel* MakeLabel(SideWindow* window, const PixelRect& rect, int font_pixels)
   return label;
 }
 
-void FreeLabel(SideLabel* label) { delete label; }
+void SystemCalls::FreeLabel(SideLabel* label) { delete label; }
 
-void SetLabelText(SideLabel* label, const std::string& utf8) {
+void SystemCalls::SetLabelText(SideLabel* label, const std::string& utf8) {
   if (!label->widget) return;
   label->widget->copy_label(Literal(utf8).c_str());
   label->widget->redraw();

@@ -268,7 +268,7 @@ struct SidePicture {
   }
 };
 
-SidePicture* MakePicture(SideWindow* window, PictureHolder::Impl& core, const PixelRect& r) {
+SidePicture* SystemCalls::MakePicture(SideWindow* window, PictureHolder::Impl& core, const PixelRect& r) {
   auto* picture = new SidePicture(core);
   Fl_Group::current(nullptr);
   auto* view = new PictureView(r.x, r.y, r.w, r.h, picture->image);
@@ -285,12 +285,13 @@ SidePicture* MakePicture(SideWindow* window, PictureHolder::Impl& core, const Pi
 }
 
 // The view is the window's to delete; the image goes with whichever of the two is last.
-void FreePicture(SidePicture* picture) {
+void SystemCalls::FreePicture(SidePicture* picture) {
   Fl::release_widget_pointer(picture->view);
   delete picture;
 }
 
-bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width, int* height) {
+bool SystemCalls::SetPicture(SidePicture* picture, const unsigned char* file, std::size_t size, int* width,
+                             int* height) {
   if (!picture->CanDraw() || size > static_cast<std::size_t>(INT32_MAX)) return false;
   int w = 0, h = 0, channels = 0;
   stbi_uc* rgb = stbi_load_from_memory(file, static_cast<int>(size), &w, &h, &channels, 3);
@@ -305,7 +306,7 @@ bool SetPicture(SidePicture* picture, const unsigned char* file, std::size_t siz
   return true;
 }
 
-void SetPictureFont(SidePicture* picture, const std::string& face, int pixels, bool bold) {
+void SystemCalls::SetPictureFont(SidePicture* picture, const std::string& face, int pixels, bool bold) {
   if (face != picture->face || bold != picture->bold)
     picture->text_tried = false, picture->text.reset(), picture->text_px = 0;
   picture->face = face;
@@ -315,9 +316,9 @@ void SetPictureFont(SidePicture* picture, const std::string& face, int pixels, b
   PrepareFonts();
 }
 
-std::string PictureFamily(SidePicture* picture) { return picture->Family(); }
+std::string SystemCalls::PictureFamily(SidePicture* picture) { return picture->Family(); }
 
-int PrintPicture(SidePicture* picture, const PictureText& t) {
+int SystemCalls::PrintPicture(SidePicture* picture, const PictureText& t) {
   if (!picture->EnsureImage()) return -1;
   const int x = static_cast<int>(std::lround(t.x)), y = static_cast<int>(std::lround(t.y));
   if (TextFace* face = picture->Text()) {
@@ -344,6 +345,6 @@ int PrintPicture(SidePicture* picture, const PictureText& t) {
   return line;
 }
 
-HDC PictureDc(SidePicture* picture) { return &picture->dc; }
+HDC SystemCalls::PictureDc(SidePicture* picture) { return &picture->dc; }
 
 }  // namespace platform

@@ -1,5 +1,5 @@
-// The X side: the platform core's table of system calls over FLTK 1.3, Xlib and GLX
-// (glx_context.cpp), with fontconfig and FreeType for text.
+// The X side: the system calls the platform core's table is made of, over FLTK 1.3,
+// Xlib and GLX (glx_context.cpp), with fontconfig and FreeType for text.
 //
 // It implements: the display (its dpi from Xft.dpi, a one-line report when there is
 // none or it is lost), top-level windows with legacy titles, Motif hints and icons,
@@ -9,7 +9,7 @@
 // It lacks: a window state but Normal before the window is first mapped; a maximised
 // state except as the window manager reports it (_NET_WM_STATE).
 #define FL_INTERNALS  // Fl_X, to hand FLTK X windows made before the window is shown
-#include "platform/core/core.h"
+#include "platform/core/side_calls.h"
 #include "platform/x11/device_context.h"
 #include "platform/x11/fltk_internal.h"
 #include "platform/x11/x_error_trap.h"
@@ -290,7 +290,9 @@ struct FltkSurface final : SideSurface {
   }
 };
 
-SideSurface* MakeSurface(SideWindow* parent, const PixelRect& r, int edge) {
+}  // namespace
+
+SideSurface* SystemCalls::MakeSurface(SideWindow* parent, const PixelRect& r, int edge) {
   auto* surface = new FltkSurface;
   surface->edge = edge;
   Fl_Group::current(nullptr);
@@ -306,19 +308,24 @@ SideSurface* MakeSurface(SideWindow* parent, const PixelRect& r, int edge) {
   return surface;
 }
 
-void PlaceSurface(SideSurface* surface, const PixelRect& outer) {
+// The surfaces are the window's widgets, deleted with it (FreeWindow).
+void SystemCalls::FreeSurface(SideSurface* /*surface*/) {}
+
+void SystemCalls::PlaceSurface(SideSurface* surface, const PixelRect& outer) {
   static_cast<FltkSurface*>(surface)->Layout(outer);
 }
-HDC SurfaceDc(SideSurface* surface) { return &surface->dc; }
+HDC SystemCalls::SurfaceDc(SideSurface* surface) { return &surface->dc; }
+// The edge is drawn here, as the core has it.
+void SystemCalls::SurfaceInner(SideSurface* /*surface*/, int* /*width*/, int* /*height*/) {}
 
-bool SurfaceOnScreen(SideSurface* surface) {
+bool SystemCalls::SurfaceOnScreen(SideSurface* surface) {
   XWindowAttributes attributes;
   return surface->window != 0 && XGetWindowAttributes(surface->display, surface->window, &attributes) &&
          attributes.map_state == IsViewable;
 }
 
 // The surface's X window holds what the last swap showed.
-bool ReadSurface(SideSurface* surface, int w, int h, std::uint32_t* out) {
+bool SystemCalls::ReadSurface(SideSurface* surface, int w, int h, std::uint32_t* out) {
   XSync(surface->display, False);
   XErrorTrap trap(surface->display);
   XImage* image = XGetImage(surface->display, surface->window, 0, 0, static_cast<unsigned>(w),
@@ -336,7 +343,8 @@ bool ReadSurface(SideSurface* surface, int w, int h, std::uint32_t* out) {
 
 // --- the window's life --------------------------------------------------------------
 
-SideWindow* MakeWindow(Window::Impl& core, const char* caption, const PixelRect& r, BorderStyle border) {
+SideWindow* SystemCalls::MakeWindow(Window::Impl& core, const char* caption, const PixelRect& r,
+                                    BorderStyle border) {
   auto* window = new SideWindow;
   window->core = &core;
   window->caption = caption;
@@ -355,19 +363,19 @@ SideWindow* MakeWindow(Window::Impl& core, const char* caption, const PixelRect&
 }
 
 // The surfaces are the window's widgets, deleted with it.
-void FreeWindow(SideWindow* window) {
+void SystemCalls::FreeWindow(SideWindow* window) {
   if (window->watching) Fl::remove_system_handler(WatchState);
   delete window->fl;
   for (FltkSurface* surface : window->surfaces) delete surface;
   delete window;
 }
 
-void LoadWindow(SideWindow* window) {
+void SystemCalls::LoadWindow(SideWindow* window) {
   for (FltkSurface* surface : window->surfaces) surface->CreateXWindow();
   Fl::event_dispatch(PreviewKeys);
 }
 
-void ShowWindow(SideWindow* window) {
+void SystemCalls::ShowWindow(SideWindow* window) {
   window->fl->show();
   SetLegacyTitles(fl_xid(window->fl), window->caption);
   if (window->border == BorderStyle::FixedSingle) {
@@ -386,21 +394,21 @@ void ShowWindow(SideWindow* window) {
 
 // The icon waits until the first frame is drawn, which does not need it: decoding
 // and sending it takes a few milliseconds.
-void Shown(SideWindow* window) { SetProgramIcons(fl_xid(window->fl), g_program.c_str()); }
+void SystemCalls::Shown(SideWindow* window) { SetProgramIcons(fl_xid(window->fl), g_program.c_str()); }
 
-void HideWindow(SideWindow* window) {
+void SystemCalls::HideWindow(SideWindow* window) {
   // Surfaces made at load exist even when the form never showed.
   for (FltkSurface* surface : window->surfaces) surface->view->hide();
   window->fl->hide();
   if (fl_display) XFlush(fl_display);
 }
 
-void ClientSize(SideWindow* window, int* w, int* h) {
+void SystemCalls::ClientSize(SideWindow* window, int* w, int* h) {
   *w = window->fl->w();
   *h = window->fl->h();
 }
 
-WindowState State(SideWindow* window) {
+WindowState SystemCalls::State(SideWindow* window) {
   if (!window->fl->shown()) return WindowState::Normal;
   const ::Window xid = fl_xid(window->fl);
   const Atom wm_state = AtomNamed("WM_STATE");
@@ -418,6 +426,8 @@ WindowState State(SideWindow* window) {
 
 // --- timer ----------------------------------------------------------------------------
 
+namespace {
+
 struct Armed {
   Timer* timer;
   double seconds;
@@ -433,14 +443,16 @@ void OnTimeout(void* data) {
   if (timer->OnTick) timer->OnTick();
 }
 
-bool StartTimer(Timer* timer, int ms) {
+}  // namespace
+
+bool SystemCalls::StartTimer(Timer* timer, int ms) {
   auto armed = std::make_unique<Armed>(Armed{timer, ms / 1000.0});
   Fl::add_timeout(armed->seconds, OnTimeout, armed.get());
   g_timers.push_back(std::move(armed));
   return true;
 }
 
-void StopTimer(Timer* timer) {
+void SystemCalls::StopTimer(Timer* timer) {
   for (auto it = g_timers.begin(); it != g_timers.end(); ++it) {
     if ((*it)->timer != timer) continue;
     Fl::remove_timeout(OnTimeout, it->get());
@@ -451,7 +463,7 @@ void StopTimer(Timer* timer) {
 
 // --- display, pump, message box ------------------------------------------------------
 
-bool OpenXDisplay(const char* program) {
+bool SystemCalls::OpenDisplay(const char* program) {
   g_program = program;
   const char* name = std::getenv("DISPLAY");
   g_display_name = (name && *name) ? name : "(DISPLAY is not set)";
@@ -483,29 +495,31 @@ bool OpenXDisplay(const char* program) {
   return true;
 }
 
-void ReportFailureOnDisplay(const char* program, const char* cause) {
+void SystemCalls::ReportStartFailure(const char* program, const char* cause) {
   std::fprintf(stderr, "%s: OpenGL could not start on display %s: %s\n", program, g_display_name.c_str(), cause);
   std::fflush(stderr);
 }
 
+namespace {
 // After the events read so far have been handled: an error that comes of the window
 // being destroyed from outside follows its DestroyNotify, which ends the program
 // with the one line that says so.
 void ReportXErrors() { PrintXErrorReport(fl_display); }
+}  // namespace
 
-void Poll() {
+void SystemCalls::Poll() {
   Fl::check();
   ReportXErrors();
 }
 
 // The core's last loop waits so, a bounded time: its own pump may already have taken
 // every event, and an unbounded wait would then sleep for good with no window left.
-void Wait(int ms) {
+void SystemCalls::Wait(int ms) {
   Fl::wait(ms / 1000.0);
   ReportXErrors();
 }
 
-void ShowMessageBox(SideWindow* /*owner*/, const std::string& text, const std::string& title) {
+void SystemCalls::ShowMessageBox(SideWindow* /*owner*/, const std::string& text, const std::string& title) {
   const int MARGIN = ScaledPixels(16), BUTTON_W = ScaledPixels(80), BUTTON_H = ScaledPixels(26);
   const int font_size = ScaledPixels(FL_NORMAL_SIZE);
   UseUiFont();
@@ -536,40 +550,7 @@ void ShowMessageBox(SideWindow* /*owner*/, const std::string& text, const std::s
 }
 
 // The clock: milliseconds on a monotonic clock, truncated to 32 bits (posix_clock.cpp).
-DWORD Clock() { return MonotonicMilliseconds(); }
-
-constexpr Side X11_SIDE = {
-    .name = "x11",
-    .OpenDisplay = OpenXDisplay,
-    .ReportStartFailure = ReportFailureOnDisplay,
-    .Clock = Clock,
-    .Poll = Poll,
-    .Wait = Wait,
-    .MessageBox = ShowMessageBox,
-    .MakeWindow = MakeWindow,
-    .FreeWindow = FreeWindow,
-    .LoadWindow = LoadWindow,
-    .ShowWindow = ShowWindow,
-    .Shown = Shown,
-    .HideWindow = HideWindow,
-    .ClientSize = ClientSize,
-    .State = State,
-    .MakeSurface = MakeSurface,
-    .FreeSurface = nullptr,
-    .PlaceSurface = PlaceSurface,
-    .SurfaceDc = SurfaceDc,
-    .SurfaceInner = nullptr,
-    .SurfaceOnScreen = SurfaceOnScreen,
-    .ReadSurface = ReadSurface,
-    .StartTimer = StartTimer,
-    .StopTimer = StopTimer,
-    .controls = nullptr,
-    .pictures = nullptr,
-};
-
-}  // namespace
-
-const Side& SystemSide() { return X11_SIDE; }
+DWORD SystemCalls::Clock() { return MonotonicMilliseconds(); }
 
 void AddToWindow(SideWindow* window, Fl_Widget* widget) { window->fl->add(widget); }
 

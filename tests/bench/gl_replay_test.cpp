@@ -2,6 +2,7 @@
 // the start-up bench runs it, and what the replay draws.
 #include "bench/gl_replay.h"
 #include "samples/draw2d/draw2d_scene.h"
+#include "samples/programs.h"
 #include "tests/support/live_form.h"
 
 // Before Xlib's headers, whose None and Bool macros it would not survive.
@@ -41,7 +42,8 @@ int RunCommand(const std::string& command, std::string& output) {
 }
 
 TEST(Replay, EachProgramsFirstFrameReplaysAndExitsCleanly) {
-  for (const char* program : {"kestova1", "kestova2", "kestova3", "kestova4"}) {
+  for (const Program& p : Programs()) {
+    const char* program = p.name;
     std::string output;
     const std::string calls = FIRST_FRAMES + "/first_frame_" + program + ".txt";
     EXPECT_EQ(RunCommand(std::string(KESTOVA_GLX_MINIMAL) + " 400 400 " + calls, output), 0)

@@ -2,9 +2,7 @@
 // the viewport, which follows the drawing surface's size in pixels, and kestova4
 // uploads the same texture byte for byte.
 #include "platform/toolkit.h"
-#include "samples/cube3d/cube3d_scene.h"
-#include "samples/draw2d/draw2d_scene.h"
-#include "samples/lighting/lighting_scene.h"
+#include "samples/programs.h"
 #include "samples/texture/texture_scene.h"
 #include "tests/support/fake_wgl.h"
 #include "tests/support/gl_trace.h"
@@ -65,24 +63,19 @@ struct DpiFrames : ::testing::Test {
 };
 
 TEST_F(DpiFrames, EveryFrameIsTheSameButForTheViewport) {
-  struct Program {
-    const char* name;
-    std::function<SampleDefinition()> make;
-    std::vector<double> viewport[3];  // at 96, 144 and 192 dpi: the surface's inner area
-  };
-  const Program programs[] = {
-      {"kestova1", [] { return Draw2DSample(); }, {{0, 0, 232, 184}, {0, 0, 348, 276}, {0, 0, 464, 368}}},
-      {"kestova2", [] { return Cube3DSample(); }, {{0, 0, 232, 184}, {0, 0, 348, 276}, {0, 0, 464, 368}}},
-      {"kestova3", [] { return LightingSample(); }, {{0, 0, 400, 400}, {0, 0, 600, 600}, {0, 0, 800, 800}}},
-      {"kestova4", [] { return TextureSample(); }, {{0, 0, 232, 184}, {0, 0, 348, 276}, {0, 0, 464, 368}}},
-  };
-  for (const Program& p : programs) {
+  // At 96, 144 and 192 dpi, the surface's inner area as designed, before any resize:
+  // kestova3's beside its panel, and the one every other program shares.
+  using Viewports = std::vector<double>[3];
+  const Viewports panel = {{0, 0, 400, 400}, {0, 0, 600, 600}, {0, 0, 800, 800}};
+  const Viewports shared = {{0, 0, 232, 184}, {0, 0, 348, 276}, {0, 0, 464, 368}};
+  for (const Program& p : Programs()) {
     SCOPED_TRACE(p.name);
+    const Viewports& viewport = std::string(p.name) == "kestova3" ? panel : shared;
     const Recording at96 = Record(p.make, 96);
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(DPIS[i]);
       const Recording r = i == 0 ? at96 : Record(p.make, DPIS[i]);
-      EXPECT_EQ(Viewport(r.frame), p.viewport[i]);
+      EXPECT_EQ(Viewport(r.frame), viewport[i]);
       EXPECT_EQ(Difference(r.frame, at96.frame), "") << "frame 2";
       EXPECT_EQ(Difference(r.setup, at96.setup), "") << "the set-up";
     }

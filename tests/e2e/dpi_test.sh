@@ -33,18 +33,19 @@ declare -A BEVEL=([96]="1 1" [144]="1 2" [192]="2 2")
 # hint ID WHAT: "W H" of the window's minimum or maximum size hint.
 hint() { xprop -id "$1" WM_NORMAL_HINTS | sed -n "s/.*program specified $2 size: \([0-9]*\) by \([0-9]*\).*/\1 \2/p"; }
 
-# The sizes at each scale: client area, and the drawing surface's inner area with
-# its offset, which is the border's width.
+# The sizes at each scale of the two layouts, the shared one and kestova3's with its
+# panel: client area, and the drawing surface's inner area with its offset, which is
+# the border's width.
 declare -A CLIENT=(
-  [kestova1 96]="454 394" [kestova1 144]="681 591" [kestova1 192]="908 788"
-  [kestova3 96]="600 404" [kestova3 144]="900 606" [kestova3 192]="1200 808"
+  [shared 96]="454 394" [shared 144]="681 591" [shared 192]="908 788"
+  [panel 96]="600 404" [panel 144]="900 606" [panel 192]="1200 808"
 )
 declare -A SURFACE=(
-  [kestova1 96]="450x390+2+2" [kestova1 144]="675x585+3+3" [kestova1 192]="900x780+4+4"
-  [kestova3 96]="400x400+2+2" [kestova3 144]="600x600+3+3" [kestova3 192]="800x800+4+4"
+  [shared 96]="450x390+2+2" [shared 144]="675x585+3+3" [shared 192]="900x780+4+4"
+  [panel 96]="400x400+2+2" [panel 144]="600x600+3+3" [panel 192]="800x800+4+4"
 )
-# kestova2 and kestova4 share kestova1's sizes; kestova4's picture is on top, in pixels.
-sizes_of() { case "$1" in kestova3) echo kestova3 ;; *) echo kestova1 ;; esac; }
+# Every other program has the shared sizes; kestova4's picture is on top, in pixels.
+layout_of() { case "$1" in kestova3) echo panel ;; *) echo shared ;; esac; }
 
 declare -A LABEL_INK  # "W H" of kestova3's first label, by route and dpi
 PICTURE2_96=
@@ -52,7 +53,7 @@ PICTURE2_96=
 # run NAME DPI ROUTE: ROUTE is xrdb (Xft.dpi in the server's resources) or env.
 run() {
   local name=$1 dpi=$2 route=$3 id what="$1 at $2 dpi by $3" key
-  key="$(sizes_of "$name") $dpi"
+  key="$(layout_of "$name") $dpi"
   if [ "$route" = xrdb ]; then
     echo "Xft.dpi: $dpi" | xrdb -nocpp -merge
     start_program "$name"
@@ -102,7 +103,7 @@ run() {
   no_stderr "$what"
 }
 
-for name in kestova1 kestova2 kestova3 kestova4; do
+for name in $(programs); do
   for dpi in 96 144 192; do
     run "$name" "$dpi" xrdb
     run "$name" "$dpi" env

@@ -234,15 +234,12 @@ sanitized() {
 # repeats the held key into whichever window has the focus next.
 release_keys() { xdotool keyup "$@" 2>/dev/null; }
 
-# caption NAME: the program's window caption.
-caption() {
-  case "$1" in
-    kestova1) echo "OpenGL利用サンプル -- 2Dの描画" ;;
-    kestova2) echo "OpenGL利用サンプル -- 3Dのサンプル" ;;
-    kestova3) echo "OpenGL利用サンプル -- ライティング・マテリアル" ;;
-    kestova4) echo "OpenGL利用サンプル -- テクスチャ ＋ 半透明" ;;
-  esac
-}
+# programs [NAME [FIELD]]: the programs' registry, as scripts/programs reads it.
+programs() { "$(dirname "${BASH_SOURCE[0]}")/../../scripts/programs" "$@"; }
+
+# caption NAME: the program's window caption, as its row in the registry gives it
+# (registry_test holds that to the caption its definition gives).
+caption() { programs "$1" caption; }
 
 # kestova3's panel in client pixels (twips / 15): nine bars 169 x 17 at x 416,
 # arrows 17 wide at each end, a 17-pixel thumb in the 135-pixel trough between them.

@@ -4,7 +4,7 @@
 # (_NET_WM_ICON) holds each size the package installs, pixel for pixel.
 . "$KESTOVA_E2E_LIB"
 PROGRAMS=${KESTOVA_PROGRAMS:-kestova1}
-ICONS="$(dirname "$KESTOVA_E2E_LIB")/../../packaging/icons"
+SOURCE_DIR="$(dirname "$KESTOVA_E2E_LIB")/../.."
 
 # icon_list ID [SIZE]: the sizes in the window's _NET_WM_ICON ("48x48 64x64 ..."), or
 # with SIZE that icon's pixels, "#RRGGBBAA" a line, rows top-down.
@@ -24,13 +24,15 @@ icon_list() {
 }
 # png_pixels FILE: a PNG's pixels in the same form, as ImageMagick reads them.
 png_pixels() { convert "$1" -depth 8 -alpha on txt:- 2>/dev/null | awk 'NR > 1 { print $3 }'; }
-# check_icon NAME ID: the window shows the program's icons.
+# check_icon NAME ID: the window shows the program's icons, the SIZE.png files in the
+# folder its row in the registry names.
 check_icon() {
-  local name=$1 id=$2 sizes size same=1
-  sizes=$(ls "$ICONS" | sort -n | tr '\n' ' ')
-  check "$name: _NET_WM_ICON holds the sizes installed (${sizes% })" [ "$(icon_list "$id")" = "${sizes% }" ]
+  local name=$1 id=$2 icons sizes size same=1
+  icons="$SOURCE_DIR/$(programs "$name" icons)"
+  sizes=$(cd "$icons" && ls ./*x*.png | sed 's|^\./||; s|\.png$||' | sort -n | tr '\n' ' ')
+  check "$name: _NET_WM_ICON holds the sizes installed (${sizes% })" [ -n "$sizes" -a "$(icon_list "$id")" = "${sizes% }" ]
   for size in $sizes; do
-    [ "$(icon_list "$id" "$size" | md5sum)" = "$(png_pixels "$ICONS/$size/$name.png" | md5sum)" ] || same=0
+    [ "$(icon_list "$id" "$size" | md5sum)" = "$(png_pixels "$icons/$size.png" | md5sum)" ] || same=0
   done
   check "$name: each icon's pixels are the installed PNG's" [ "$same" = 1 ]
   local colours

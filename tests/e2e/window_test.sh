@@ -1,6 +1,7 @@
-# kestova1, kestova2 and kestova4 as a user meets them: caption, size, animation,
-# resize, maximise, minimise and restore, other keys, Esc and the close button. One
-# program a run (KESTOVA_PROGRAMS); what differs between them is the table below.
+# Each program of the shared layout (the light panel's has a test of its own) as a
+# user meets it: caption, size, animation, resize, maximise, minimise and restore,
+# other keys, Esc and the close button. One program a run (KESTOVA_PROGRAMS); what
+# differs between them is the table below.
 . "$KESTOVA_E2E_LIB"
 NAME=${KESTOVA_PROGRAMS:?the program to test}
 
@@ -27,7 +28,10 @@ case "$NAME" in
     AT_START=("5 5 255 0 255 2 Picture2 shows the key-colour background"
               "448 388 128 128 128 2 the background is mid-grey")
     RESIZED=("594 494 128 128 128 2 the new corner is background grey") ;;
-  *) echo "window_test: no table row for $NAME" >&2; exit 2 ;;
+  *)
+    # A program new to this table gets every check that needs no row of its own.
+    echo "window_test: no row for $NAME here, so no pixel of its frames is checked"
+    MOTION="its frames change" END_KEY=Escape RESIZE="600 500" AT_START=() RESIZED=() ;;
 esac
 
 # children ID: "WxH+X+Y" of each child window, top-most first.

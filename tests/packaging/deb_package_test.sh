@@ -9,7 +9,7 @@ root="$work/root"
 export KESTOVA_BIN="$root/usr/bin"
 . "$KESTOVA_E2E_LIB"
 at_exit 'rm -rf "$work"'
-PROGRAMS=(kestova1 kestova2 kestova3 kestova4)
+read -ra PROGRAMS <<<"$(programs | tr '\n' ' ')"
 read -ra SIZES <<<"$KESTOVA_ICON_SIZES"
 
 if ! cpack -G DEB --config "$KESTOVA_CPACK_CONFIG" -B "$work/out" >"$work/cpack.log" 2>&1; then
@@ -87,7 +87,8 @@ expected=$({
   # The guides and their glossary (not the other pages of docs/, which are for
   # working on the sources, such as web.md on building for a browser), their
   # animations and diagrams, and each sample's sources as examples.
-  (cd "$KESTOVA_SOURCE_DIR/docs" && ls ./kestova*.md ./glossary.md images/* diagrams/*) |
+  for name in "${PROGRAMS[@]}"; do echo "./usr/share/doc/kestova/$name.md"; done
+  (cd "$KESTOVA_SOURCE_DIR/docs" && ls ./glossary.md images/* diagrams/*) |
     sed 's|^\(\./\)\?|./usr/share/doc/kestova/|'
   (cd "$KESTOVA_SOURCE_DIR" && ls samples/*/*.cpp samples/*/*.h samples/*/*.bmp) |
     sed 's|^|./usr/share/doc/kestova/examples/|'

@@ -21,15 +21,12 @@ fi
 
 SECTIONS="NAME SYNOPSIS DESCRIPTION OPTIONS USAGE ENVIRONMENT EXIT STATUS FILES SEE ALSO"
 docdir="$prefix/share/doc/kestova"
-romaji() {  # the caption as the C locale shows it
-  case "$1" in
-    kestova1) echo "OpenGL riyou sanpuru -- 2D no byouga" ;;
-    kestova2) echo "OpenGL riyou sanpuru -- 3D no sanpuru" ;;
-    kestova3) echo "OpenGL riyou sanpuru -- raitingu, materiaru" ;;
-    kestova4) echo "OpenGL riyou sanpuru -- tekusucha + hantoumei" ;;
-  esac
+romaji() {  # the caption as the C locale shows it: the romanisation its manual's parts give
+  sed -n 's/^set(CAPTION_ROMAJI "\(.*\)")$/\1/p' "$KESTOVA_SOURCE_DIR/$(programs "$1" manual)"
 }
-for name in kestova1 kestova2 kestova3 kestova4; do
+for name in $(programs); do
+  check "$name: its manual's parts give the caption romanised ($(romaji "$name"))" \
+    grep -q '^OpenGL riyou sanpuru -- [ -~]*[^ ]$' <<<"$(romaji "$name")"
   page=$(man -M "$prefix/share/man" -w "$name" 2>/dev/null)
   if [ "$page" != "$prefix/share/man/man1/$name.1.gz" ]; then
     fail "$name: man finds its page in section 1 of the installed tree (found '$page')"
@@ -61,7 +58,7 @@ for name in kestova1 kestova2 kestova3 kestova4; do
   check "$name: SEE ALSO no longer sends the reader to the source tree" \
     bash -c '! grep -qi "source tree" <<<"$1"' _ "$see_also"
   guide="$docdir/$name.md"
-  check "$name: its guide page is installed as it is in docs/" cmp -s "$guide" "$KESTOVA_SOURCE_DIR/docs/$name.md"
+  check "$name: its guide page is installed as it is in docs/" cmp -s "$guide" "$KESTOVA_SOURCE_DIR/$(programs "$name" guide)"
   # Every animation and diagram the guide shows, the glossary it links and every source
   # it names, at the path it gives: the pictures and the glossary beside it, the
   # sources under examples/, each the source tree's own.

@@ -1,15 +1,12 @@
 // Esc the moment the window maps, before Timer1 has fired: the window unloads, the
 // program would end, and the frame loop never starts, so no loop frame is drawn.
-// Real windows and Mesa contexts of the four programs, under a window manager.
+// Real windows and Mesa contexts of every program, under a window manager.
 #include <gtest/gtest.h>  // before Xlib, whose macros clash with it
 
 #include "host/form1.h"
 #include "platform/toolkit.h"
 #include "platform/x11/device_context.h"
-#include "samples/cube3d/cube3d_scene.h"
-#include "samples/draw2d/draw2d_scene.h"
-#include "samples/lighting/lighting_scene.h"
-#include "samples/texture/texture_scene.h"
+#include "samples/programs.h"
 #include "tests/support/x_window.h"
 
 #include <FL/Fl.H>
@@ -20,6 +17,7 @@
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,13 +149,8 @@ SampleDefinition BareHost() {
 
 TEST(EarlyEsc, EndsTheProgramBeforeTheFrameLoopDrawsAnything) {
   ASSERT_TRUE(platform::OpenDisplay("early_esc_test"));
-  const Case cases[] = {
-      {"bare host", BareHost},
-      {"kestova1", [] { return Draw2DSample(); }},
-      {"kestova2", [] { return Cube3DSample(); }},
-      {"kestova3", [] { return LightingSample(); }},
-      {"kestova4", [] { return TextureSample(); }},
-  };
+  std::vector<Case> cases = {{"bare host", BareHost}};
+  for (const Program& p : Programs()) cases.push_back({p.name, p.make});
   for (const Case& c : cases) ShowAndClose(c.definition());
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -12,13 +12,11 @@ STORM_SECONDS=${KESTOVA_SOAK_SECONDS:-20}
 SCREEN_W=1280
 SCREEN_H=1024
 
-case "$NAME" in
-  kestova1) CAPTION="OpenGL利用サンプル -- 2Dの描画"; SIZE="454 394"; DEFAULT_SEED=6101 ;;
-  kestova2) CAPTION="OpenGL利用サンプル -- 3Dのサンプル"; SIZE="454 394"; DEFAULT_SEED=6102 ;;
-  kestova3) CAPTION="OpenGL利用サンプル -- ライティング・マテリアル"; SIZE="600 404"; DEFAULT_SEED=6103 ;;
-  kestova4) CAPTION="OpenGL利用サンプル -- テクスチャ ＋ 半透明"; SIZE="454 394"; DEFAULT_SEED=6104 ;;
-  *) echo "soak: unknown program $NAME" >&2; exit 2 ;;
-esac
+CAPTION=$(caption "$NAME") || { echo "soak: unknown program $NAME" >&2; exit 2; }
+# The client area at start: kestova3's, with its panel, or the one every other shares.
+if [ "$NAME" = kestova3 ]; then SIZE="600 404"; else SIZE="454 394"; fi
+# Each program's own storm: 6101 for the registry's first, 6102 for the next, ...
+DEFAULT_SEED=$((6100 + $(programs | grep -nxF -- "$NAME" | cut -d: -f1)))
 SEED=${KESTOVA_SOAK_SEED:-$DEFAULT_SEED}
 echo "soak: $NAME, seed $SEED (replay with KESTOVA_SOAK_SEED=$SEED)"
 RANDOM=$SEED

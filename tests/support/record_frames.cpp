@@ -7,16 +7,14 @@
 // system's own font rasterizer. With --first-frame PROGRAM, the full lines of that
 // program's load and of its first frame as it first shows: what the start-up bench
 // replays.   kestova_record_frames [--full | --first-frame PROGRAM]
-#include "samples/cube3d/cube3d_scene.h"
-#include "samples/draw2d/draw2d_scene.h"
-#include "samples/lighting/lighting_scene.h"
-#include "samples/texture/texture_scene.h"
+#include "samples/programs.h"
 #include "tests/support/fake_wgl.h"
 #include "tests/support/gl_trace.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -77,7 +75,8 @@ void Record(const SampleDefinition& definition, int frames, bool as_shown = fals
 }  // namespace
 
 int main(int argc, char** argv) {
-  const SampleDefinition programs[] = {Draw2DSample(), Cube3DSample(), LightingSample(), TextureSample()};
+  std::vector<SampleDefinition> programs;
+  for (const Program& p : Programs()) programs.push_back(p.make());
   if (argc == 3 && std::strcmp(argv[1], "--first-frame") == 0) {
     g_full = true;
     for (const SampleDefinition& p : programs) {

@@ -81,7 +81,7 @@ async function expectHeldRepeat(page, k, at, x, y, until, what) {
 }
 
 async function main() {
-  await run(process.argv[2], async ({site, browser}) => {
+  await run(process.argv[2], async ({site, browser, engine}) => {
     const {page, consoleLines} = await openProgram(browser, site.url, 'kestova3');
     await waitFrames(page, 3);
     assert.deepEqual(await labels(page), START);
@@ -164,6 +164,10 @@ async function main() {
     // At a device pixel ratio of 2: the labels' text twice as large as at 1, in
     // device pixels (9 pt: 12 pixels at 96 dpi, 24 at twice that), and the bars'
     // thumbs at the top of their run.
+    if (engine === 'webkit') {
+      console.log('not run in webkit: the labels at a device pixel ratio of 2 (WebKitWebDriver sets no ratio)');
+      return;
+    }
     const textAt = (p) => p.$$eval('.kv-label', (els) => els.map((e) => {
       const range = document.createRange();
       range.selectNodeContents(e);

@@ -1,7 +1,7 @@
 // pixels_test.js SITE_DIR WEB_FRAMES_DIR MESA_DIR: draws in headless Chromium
 // (WebGL on SwiftShader) the frames that Mesa drew into MESA_DIR
 // (kestovaN-frameM.ppm), and compares them pixel by pixel against the program's
-// TOLERANCE: the share of pixels within 8 of Mesa's in every channel, the share
+// BOUNDS: the share of pixels within 8 of Mesa's in every channel, the share
 // within 64, and how many pixels are more than 32 off every one of Mesa's pixel and
 // its eight neighbours (an edge one pixel over is no fault; a wrong colour is). The
 // bounds were measured here (docs/web.md gives the figures). kestova4's texture must equal
@@ -13,10 +13,9 @@ const os = require('os');
 const path = require('path');
 const {run, waitStatus} = require('./lib.js');
 
-// kestova4's texture is the desktop's, byte for byte (sameTexture below), so it is
-// held to the same bounds as the rest.
+// Every program's frames are held to the same bounds; kestova4's texture is the
+// desktop's, byte for byte (sameTexture below), so it is too.
 const BOUNDS = {within8: 0.999, within64: 0.999, outliers: 16};
-const TOLERANCE = {kestova1: BOUNDS, kestova2: BOUNDS, kestova3: BOUNDS, kestova4: BOUNDS};
 const OUTLIER = 32;
 
 function readPpm(file) {
@@ -164,7 +163,7 @@ async function main() {
                            Buffer.concat([Buffer.from(`P6\n${web.w} ${web.h}\n255\n`), rgb]));
         }
         const program = key.split('-')[0];
-        const t = TOLERANCE[program];
+        const t = BOUNDS;
         const m = compare(web, mesa, HIDDEN[program]);
         const ok = m.within8 >= t.within8 && m.within64 >= t.within64 && m.outliers <= t.outliers;
         if (!ok) ++failed;

@@ -7,14 +7,12 @@
 'use strict';
 const assert = require('node:assert/strict');
 const {run, openProgram, waitFrames, waitStatus} = require('./lib.js');
+const {programs} = require('./programs.js');
 
-// From the programs' definitions: caption and client area at 96 dpi.
-const PROGRAMS = [
-  {name: 'kestova1', caption: 'OpenGL利用サンプル -- 2Dの描画', client: [454, 394]},
-  {name: 'kestova2', caption: 'OpenGL利用サンプル -- 3Dのサンプル', client: [454, 394]},
-  {name: 'kestova3', caption: 'OpenGL利用サンプル -- ライティング・マテリアル', client: [600, 404]},
-  {name: 'kestova4', caption: 'OpenGL利用サンプル -- テクスチャ ＋ 半透明', client: [454, 394]},
-];
+// Every program of the registry, with its caption there (registry_test holds it to
+// the definition's) and its client area at 96 dpi: kestova3's beside its panel, or
+// the one every other program shares.
+const PROGRAMS = programs().map((p) => ({...p, client: p.name === 'kestova3' ? [600, 404] : [454, 394]}));
 const FRAME_INTERVAL_MS = 18;
 const FRAMES = 200;
 

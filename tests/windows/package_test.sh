@@ -1,5 +1,5 @@
 # The Windows packages and .exe files: cpack makes them without a warning; the ZIP
-# holds the four programs, the licence and the read-me; each .exe, in the ZIP and in
+# holds every program, the licence and the read-me; each .exe, in the ZIP and in
 # the installer, carries no debug information, imports only the system's DLLs and
 # carries its icon, version, English description and a system-dpi-aware manifest,
 # its icon file made from the PNG icons as they are;
@@ -16,6 +16,8 @@ objdump=x86_64-w64-mingw32-objdump
 windres=x86_64-w64-mingw32-windres
 version=$(sed -n 's/^CPACK_PACKAGE_VERSION:.*=//p; s/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt" | head -n1)
 base=kestova-$version-windows-x86_64
+read -ra PROGRAMS <<<"$(programs | tr '\n' ' ')"
+english() { programs "$1" english; }
 
 if ! cpack --config "$build/CPackConfig.cmake" -B "$out" >"$out/cpack.log" 2>&1; then
   cat "$out/cpack.log" >&2
@@ -26,14 +28,12 @@ fi
 pass "cpack made the packages"
 check "with no warning" bash -c "! grep -i warning '$out/cpack.log'"
 
-check "the ZIP holds the four programs, LICENSE.txt and README.txt, in one folder" [ \
-  "$(unzip -Z1 "$out/$base.zip" | sort | tr '\n' ' ')" = \
-  "$base/LICENSE.txt $base/README.txt $base/kestova1.exe $base/kestova2.exe $base/kestova3.exe $base/kestova4.exe " ]
+want=$(printf '%s\n' LICENSE.txt README.txt "${PROGRAMS[@]/%/.exe}" | sed "s|^|$base/|" | sort | tr '\n' ' ')
+check "the ZIP holds every program (${PROGRAMS[*]}), LICENSE.txt and README.txt, in one folder" [ \
+  "$(unzip -Z1 "$out/$base.zip" | sort | tr '\n' ' ')" = "$want" ]
 
-declare -A ENGLISH=([kestova1]="OpenGL Sample: 2D Drawing" [kestova2]="OpenGL Sample: 3D Cube"
-  [kestova3]="OpenGL Sample: Lighting and Materials" [kestova4]="OpenGL Sample: Texture and Translucency")
 unzip -q "$out/$base.zip" -d "$out/zip"
-for name in kestova1 kestova2 kestova3 kestova4; do
+for name in "${PROGRAMS[@]}"; do
   exe=$out/zip/$base/$name.exe
   dlls=$($objdump -p "$exe" | sed -n 's/^\tDLL Name: //p' | tr 'a-z' 'A-Z' | sort | tr '\n' ' ')
   others=$(tr ' ' '\n' <<<"$dlls" | grep -vxE 'KERNEL32.DLL|USER32.DLL|GDI32.DLL|OPENGL32.DLL|GLU32.DLL|WINMM.DLL|MSVCRT.DLL|' || true)
@@ -41,7 +41,7 @@ for name in kestova1 kestova2 kestova3 kestova4; do
   rc=$($windres -i "$exe" -O rc 2>/dev/null)
   check "$name.exe carries an icon" grep -q 'RT_GROUP_ICON' <<<"$rc"
   check "$name.exe has version $version" grep -qF "VALUE \"FileVersion\", \"$version\"" <<<"$rc"
-  check "$name.exe is described as '${ENGLISH[$name]}'" grep -qF "VALUE \"FileDescription\", \"${ENGLISH[$name]}\"" <<<"$rc"
+  check "$name.exe is described as '$(english "$name")'" grep -qF "VALUE \"FileDescription\", \"$(english "$name")\"" <<<"$rc"
   check "$name.exe declares itself system-dpi-aware" grep -q 'dpiAware.*>true<' <<<"$rc"
 done
 
@@ -49,9 +49,9 @@ done
 # are now: the 256-pixel picture is the PNG's, and each smaller one that picture
 # scaled down.
 source_dir=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$build/CMakeCache.txt")
-for name in kestova1 kestova2 kestova3 kestova4; do
+for name in "${PROGRAMS[@]}"; do
   ico=$build/icons/$name.ico
-  png=$source_dir/packaging/icons/256x256/$name.png
+  png=$source_dir/$(programs "$name" icons)/256x256.png
   check "$name.ico's 256-pixel icon is $name.png" \
     bash -c "[ \"\$(compare -metric AE '$ico[0]' '$png' null: 2>&1 >/dev/null)\" = 0 ]"
   for entry in 3:32 4:16; do
@@ -71,8 +71,9 @@ for exe in "$out/zip/$base"/*.exe "$packed"/*.exe; do
 done
 
 check "the installer is an NSIS one" bash -c "file '$out/$base.exe' | grep -q 'Nullsoft Installer'"
-for name in kestova1 kestova2 kestova3 kestova4; do
-  entry="$(caption "$name") (${ENGLISH[$name]/: / - })"
+for name in "${PROGRAMS[@]}"; do
+  english=$(english "$name")
+  entry="$(caption "$name") (${english/: / - })"
   check "the Start menu gets '$entry'" \
     grep -qF "CreateShortCut \"\$SMPROGRAMS\\\$STARTMENU_FOLDER\\$entry.lnk\" \"\$INSTDIR\\.\\$name.exe\"" "$nsi"
 done

@@ -1,32 +1,38 @@
-# The four programs under Wine as a user meets them: caption, client size, the
-# drawing surface's inner area, sunken edge and own device context (CS_OWNDC),
-# kestova4's Picture2, the focus at start, and the ways they end (Esc with and
-# without modifiers, the close button), each with status 0.
+# Every program under Wine as a user meets it: caption, client size, the drawing
+# surface's inner area, sunken edge and own device context (CS_OWNDC), kestova4's
+# Picture2, the focus at start, and the ways they end (Esc with and without
+# modifiers, the close button), each with status 0.
 #   KESTOVA_TEST_DPI: the dpi Wine reports (96 unless set).
 source "$(dirname "$0")/wine_lib.sh"
 dpi=${KESTOVA_TEST_DPI:-96}
 
-# Per program and dpi: client size, then the surface's line from the probe (its
-# inner area at client 2,2: the system's 2-pixel client edge at any dpi).
-declare -A CLIENT=(
-  [kestova1 96]="454 394" [kestova2 96]="454 394" [kestova3 96]="600 404" [kestova4 96]="454 394"
-  [kestova1 144]="681 591" [kestova3 144]="900 606")
-declare -A SURFACE=(
-  [kestova1 96]="2 2 450 390" [kestova2 96]="2 2 450 390" [kestova3 96]="2 2 400 400"
-  [kestova4 96]="2 2 450 390" [kestova1 144]="2 2 677 587" [kestova3 144]="2 2 602 602")
-declare -A END_KEY=([kestova1]=ctrl+shift+Escape [kestova2]=Escape [kestova3]=alt+Escape)
+# Per layout and dpi (kestova3's with its panel, and the one every other program
+# shares): client size, then the surface's line from the probe (its inner area at
+# client 2,2: the system's 2-pixel client edge at any dpi).
+layout_of() { case "$1" in kestova3) echo panel ;; *) echo shared ;; esac; }
+declare -A CLIENT=([shared 96]="454 394" [panel 96]="600 404" [shared 144]="681 591" [panel 144]="900 606")
+declare -A SURFACE=([shared 96]="2 2 450 390" [panel 96]="2 2 400 400" [shared 144]="2 2 677 587"
+  [panel 144]="2 2 602 602")
+# Above 96 dpi, one program of each layout, for the time Wine takes.
+at_this_dpi() { [ "$dpi" = 96 ] || [ "$1" = kestova1 ] || [ "$1" = kestova3 ]; }
+# The ways to end a program take turns down the registry: Ctrl+Shift+Esc, Esc,
+# Alt+Esc, the close button, and round again.
+ENDINGS=(ctrl+shift+Escape Escape alt+Escape close)
 
-for name in kestova1 kestova2 kestova3 kestova4; do
-  [ -n "${CLIENT[$name $dpi]:-}" ] || continue
+turn=0
+for name in $(programs); do
+  end_by=${ENDINGS[turn++ % ${#ENDINGS[@]}]}
+  at_this_dpi "$name" || continue
+  key="$(layout_of "$name") $dpi"
   cap=$(caption "$name")
   start_program "$name"
   W=$(wait_window "$cap" 30) && pass "$name: a managed window captioned '$cap'" || { fail "$name: no window"; continue; }
-  check "$name at $dpi dpi: client area is ${CLIENT[$name $dpi]}" is_size "${CLIENT[$name $dpi]}" client_size "$W"
+  check "$name at $dpi dpi: client area is ${CLIENT[$key]}" is_size "${CLIENT[$key]}" client_size "$W"
   # The window manager activates a new window in its own time, and the focus follows.
   # CS_OWNDC: the surface's device context, on which the GL context is made, stays
   # the same for the window's life.
-  eventually "$name: the drawing surface's inner area is ${SURFACE[$name $dpi]} with a sunken edge and a device context of its own (CS_OWNDC), focused" \
-    is_text "${SURFACE[$name $dpi]} edge owndc focus text=" probe_line "$cap" KestovaSurface
+  eventually "$name: the drawing surface's inner area is ${SURFACE[$key]} with a sunken edge and a device context of its own (CS_OWNDC), focused" \
+    is_text "${SURFACE[$key]} edge owndc focus text=" probe_line "$cap" KestovaSurface
   if [ "$name" = kestova1 ]; then
     xdotool windowsize "$W" 600 500
     eventually "kestova1: after a resize the surface follows the client area" \
@@ -44,10 +50,10 @@ for name in kestova1 kestova2 kestova3 kestova4; do
   fi
   sleep 0.5
   check "$name is still running" child_running "$PROGRAM_PID"
-  if [ -n "${END_KEY[$name]:-}" ]; then
-    press_real "$W" "${END_KEY[$name]}"
+  if [ "$end_by" != close ]; then
+    press_real "$W" "$end_by"
     wait_exit 10
-    check "$name: ${END_KEY[$name]} ends it with status 0" [ "$EXIT_STATUS" = 0 ]
+    check "$name: $end_by ends it with status 0" [ "$EXIT_STATUS" = 0 ]
   else
     wmctrl -i -c "$W"
     wait_exit 10

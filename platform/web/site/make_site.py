@@ -1,13 +1,14 @@
 #!/usr/bin/python3
-"""Makes the static site: an index of the four programs and a page for each with
-the running program, the visitor's copy of its guide (docs/kestovaN.md) and its
-scene's source, the guides' glossary (docs/glossary.md) and diagrams
+"""Makes the static site: an index of the programs the registry names
+(samples/programs.ini) and a page for each with the running program, the visitor's
+copy of its guide and its scene's source, the guides' glossary (docs/glossary.md) and diagrams
 (docs/diagrams/), and the window's face, a subset of Debian's IPA P Gothic.
 
 make_site.py SOURCE_TREE PROGRAMS_DIR OUTPUT_DIR [--original-face]
-PROGRAMS_DIR holds kestovaN.js and kestovaN.wasm as the browser build made them.
+PROGRAMS_DIR holds NAME.js and NAME.wasm for each program, as the browser build made them.
 --original-face ships Debian's face file as it is in place of the subset.
 """
+import configparser
 import html
 import pathlib
 import re
@@ -19,12 +20,15 @@ import markdown
 
 import face_subset
 
-PROGRAMS = [
-    ("kestova1", "draw2d", "OpenGL利用サンプル -- 2Dの描画", "flat 2D drawing", False),
-    ("kestova2", "cube3d", "OpenGL利用サンプル -- 3Dのサンプル", "a rotating cube under depth testing", False),
-    ("kestova3", "lighting", "OpenGL利用サンプル -- ライティング・マテリアル", "lighting and materials", True),
-    ("kestova4", "texture", "OpenGL利用サンプル -- テクスチャ ＋ 半透明", "texture and translucency", True),
-]
+
+
+def registry(tree):
+    """Each program's row: (name, its fields), in the registry's order."""
+    rows = configparser.ConfigParser(delimiters=("=",), comment_prefixes=("#",), interpolation=None)
+    rows.read(tree / "samples" / "programs.ini", encoding="utf-8")
+    return [(name, rows[name]) for name in rows.sections()]
+
+
 FONT = pathlib.Path("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf")
 FONT_LICENCE = pathlib.Path("/usr/share/doc/fonts-ipafont-gothic/copyright")
 FONT_VERSION_FILE = pathlib.Path("/usr/share/doc/fonts-ipafont-gothic/changelog.Debian.gz")
@@ -59,18 +63,18 @@ def anchor(rel):
 
 
 def sources(tree, folder):
-    files = sorted(p for p in (tree / "samples" / folder).iterdir()
+    files = sorted(p for p in (tree / folder).iterdir()
                    if p.suffix in (".cpp", ".h") and p.name not in LEFT_OUT)
     # The scene first, then its headers and helpers.
     files.sort(key=lambda p: (not p.stem.endswith("_scene"), p.suffix != ".cpp", p.name))
     out = []
     for i, f in enumerate(files):
-        rel = f"samples/{folder}/{f.name}"
+        rel = f"{folder}/{f.name}"
         text = html.escape(f.read_text(encoding="utf-8"))
         opened = " open" if i == 0 else ""
         out.append(f'<details id="{anchor(rel)}"{opened}><summary><code>{rel}</code></summary>\n'
                    f'<pre class="kv-source"><code>{text}</code></pre></details>')
-    return "\n".join(out), [f"samples/{folder}/{f.name}" for f in files]
+    return "\n".join(out), [f"{folder}/{f.name}" for f in files]
 
 
 def visitor_text(text, source):
@@ -135,21 +139,21 @@ def lazy_diagrams(body, out):
     return re.sub(r'<img alt="([^"]*)" src="(diagrams/[^"]+\.svg)" ?/?>', one, body)
 
 
-def site_links(body):
+def site_links(body, programs):
     """Links between the guides and to the glossary point at their pages here."""
-    for other, *_ in PROGRAMS:
+    for other, _ in programs:
         body = body.replace(f'href="{other}.md"', f'href="{other}.html"')
     return body.replace('href="glossary.md', 'href="glossary.html')
 
 
-def guide(tree, name, files, out):
-    source = tree / "docs" / f"{name}.md"
+def guide(tree, path, programs, files, out):
+    source = tree / path
     text = visitor_text(source.read_text(encoding="utf-8"), source)
     # md_in_html: the answers folded in <details markdown="1"> are Markdown too.
     body = markdown.markdown(text, extensions=["tables", "fenced_code", "md_in_html"])
     # The page has its own heading; the guide's title becomes its first section's.
     body = body.replace("<h1>", "<h2>", 1).replace("</h1>", "</h2>", 1)
-    body = site_links(body)
+    body = site_links(body, programs)
     # A file the guide names links to its source on this page (code in running text,
     # not in a block of code).
     for rel in files:
@@ -158,11 +162,11 @@ def guide(tree, name, files, out):
     return lazy_diagrams(later_pictures(body, out), out)
 
 
-def glossary(tree):
+def glossary(tree, programs):
     """The glossary's page: each term's heading keeps the id the guides link to."""
     text = (tree / "docs" / "glossary.md").read_text(encoding="utf-8")
     body = markdown.markdown(text, extensions=["tables", "fenced_code", "toc"])
-    return site_links(body)
+    return site_links(body, programs)
 
 
 def face_version():
@@ -252,6 +256,7 @@ def main():
     args = [a for a in sys.argv[1:] if not a.startswith("--")]
     original_face = "--original-face" in sys.argv[1:]
     tree, programs, out = (pathlib.Path(a) for a in args[:3])
+    rows = registry(tree)
     if out.exists():
         shutil.rmtree(out)
     (out / "fonts").mkdir(parents=True)
@@ -273,16 +278,17 @@ def main():
             shutil.copytree(tree / "docs" / folder, out / folder)
     body = f"""<header><p><a href="index.html">kestova</a></p></header>
 <main>
-{glossary(tree)}
+{glossary(tree, rows)}
 </main>"""
     (out / "glossary.html").write_text(page("kestova: glossary", body), encoding="utf-8")
 
     items = []
-    for name, folder, caption, what, _ in PROGRAMS:
+    for name, row in rows:
+        caption, what = row["caption"], row["summary"]
         for suffix in (".js", ".wasm"):
             shutil.copy(programs / f"{name}{suffix}", out / f"{name}{suffix}")
         wasm_bytes = (out / f"{name}.wasm").stat().st_size
-        source_html, files = sources(tree, folder)
+        source_html, files = sources(tree, row["folder"])
         # The module and the face start with the page, beside its scripts, not after them.
         preload = (f'<link rel="preload" href="{name}.wasm" as="fetch" type="application/wasm" crossorigin>\n'
                    f'<link rel="preload" href="{face}" as="fetch" crossorigin>\n' + STARTING)
@@ -298,7 +304,7 @@ def main():
 <p>Esc or the window's × ends the program. The page then says how it ended. Tab and
 Shift+Tab move into the window and out of it again.</p>
 <section class="kv-guide kv-later" aria-label="The guide">
-{guide(tree, name, files, out)}
+{guide(tree, row["guide"], rows, files, out)}
 </section>
 <section class="kv-later" aria-label="The scene's source">
 <h2>The scene's source</h2>
@@ -316,11 +322,12 @@ Shift+Tab move into the window and out of it again.</p>
 
     body = f"""<header><h1>kestova</h1></header>
 <main>
-<p>Four small OpenGL 1.1 teaching programs, built from their C++ sources for this
+<p>Small OpenGL 1.1 teaching programs, built from their C++ sources for this
 browser tab. Each page runs one program beside its guide and its scene's source.</p>
 <ul>
 {chr(10).join(items)}
 </ul>
+<p>The words the guides use are explained in the <a href="glossary.html">glossary</a>.</p>
 <p id="kv-file" class="kv-notice" hidden>These pages are opened from a file. The
 browser loads the programs' WebAssembly only from a web server: serve this folder
 (<code>scripts/run-web</code> does) and open it from there.</p>

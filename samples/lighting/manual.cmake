@@ -1,5 +1,4 @@
 # kestova3's own parts of its manual page; man/kestova.1.in is the frame around them.
-set(SUMMARY "lighting and materials with OpenGL: four spheres under a light you colour")
 # The caption in romaji, long vowels spelt out, for output with no Japanese glyphs.
 set(CAPTION_ROMAJI "OpenGL riyou sanpuru -- raitingu, materiaru")
 set(DESCRIPTION [=[

@@ -1,5 +1,4 @@
 # kestova2's own parts of its manual page; man/kestova.1.in is the frame around them.
-set(SUMMARY "depth testing with OpenGL: a turning cube with six coloured faces")
 # The caption in romaji, long vowels spelt out, for output with no Japanese glyphs.
 set(CAPTION_ROMAJI "OpenGL riyou sanpuru -- 3D no sanpuru")
 set(DESCRIPTION [=[

@@ -1,5 +1,4 @@
 # kestova1's own parts of its manual page; man/kestova.1.in is the frame around them.
-set(SUMMARY "flat 2D drawing with OpenGL: a cross and a turning triangle")
 # The caption in romaji, long vowels spelt out, for output with no Japanese glyphs.
 set(CAPTION_ROMAJI "OpenGL riyou sanpuru -- 2D no byouga")
 set(DESCRIPTION [=[

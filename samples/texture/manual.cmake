@@ -1,5 +1,4 @@
 # kestova4's own parts of its manual page; man/kestova.1.in is the frame around them.
-set(SUMMARY "texturing with OpenGL: a key-coloured moon on a translucent tetrahedron")
 # The caption in romaji, long vowels spelt out, for output with no Japanese glyphs.
 set(CAPTION_ROMAJI "OpenGL riyou sanpuru -- tekusucha + hantoumei")
 set(DESCRIPTION [=[
