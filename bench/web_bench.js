@@ -5,7 +5,8 @@
 //     against a page's WebGL clear (from before it to after gl.finish), both on the
 //     finer clock of a cross-origin isolated page;
 //   - the frame loop's pacing, median and 99th percentile of the gaps, against 18 ms;
-//   - page load to the first frame against a minimal WebGL page that draws one clear;
+//   - page load to the first frame against a minimal WebGL page that draws one clear,
+//     and where the page's time to it goes (read from outside the page);
 //   - the share of the page's main thread busy while it animates (the desktop's loop
 //     keeps one processor busy; this one sleeps until the next frame is due);
 //   - the bytes a first visit moves over the wire by the first frame, against 300 KB,
@@ -64,6 +65,44 @@ function frame() {
 frame();
 </script>`;
 
+// Put first in every page the bench opens: the moments a page's start passes through,
+// on its own clock (performance.now()), without anything in the pages themselves: when
+// run.js runs (it makes window.kestovaPage), when the module is instantiated (its
+// face and module are in), when main makes the window, and how long making the
+// WebGL context takes.
+const MOMENTS = () => {
+  const m = window.kestovaMoments = {context: []};
+  const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+    const start = performance.now();
+    const made = getContext.call(this, kind, ...rest);
+    if (kind === 'webgl') m.context.push([start, performance.now()]);
+    return made;
+  };
+  const instantiate = WebAssembly.instantiate;
+  WebAssembly.instantiate = function (...args) {
+    if (m.instantiate === undefined) m.instantiate = performance.now();
+    return instantiate.apply(this, args);
+  };
+  let page;
+  Object.defineProperty(window, 'kestovaPage', {configurable: true, get: () => page, set(p) {
+    page = p;
+    if (m.run === undefined) m.run = performance.now();
+    const createWindow = p.createWindow;
+    p.createWindow = function (...args) {
+      if (m.window === undefined) m.window = performance.now();
+      return createWindow.apply(this, args);
+    };
+  }});
+};
+
+// Where a page's time to its first frame went, in ms, from the moments above.
+function phases(moments, first) {
+  const [start, made] = moments.context[0] || [NaN, NaN];
+  return {scripts: moments.run, files: moments.instantiate - moments.run, main: moments.window - moments.instantiate,
+          context: made - start, rest: first - moments.window - (made - start)};
+}
+
 // Bytes over the wire (headers and encoded bodies: transferSize) of the page and of
 // every file whose answer ended by its first frame, and when that frame came.
 async function firstVisitFigures(page) {
@@ -113,22 +152,30 @@ async function main() {
   fs.writeFileSync(path.join(site, 'bench-minimal.html'), MINIMAL);
   try {
     await run(site, async ({site: server, browser}) => {
-      const minimal = {first: [], clear: []};
+      const minimal = {first: [], clear: [], context: []};
       const programs = Object.fromEntries(PROGRAMS.map((p) => [p, {first: [], cost: [], gaps: [], busy: [], slow: [],
-                                                                   bytes: [], again: []}]));
+                                                                   bytes: [], again: [], phases: []}]));
+      // A first load, untimed: the browser starts its GPU process for the first WebGL
+      // context, which neither figure should carry.
+      const warm = await browser.newPage();
+      await warm.goto(`${server.url}bench-minimal.html`, {waitUntil: 'load'});
+      await warm.waitForFunction(() => window.kestovaFirstFrame !== null, {timeout: 30000});
+      await warm.close();
       for (let r = 0; r < reps; ++r) {
         // Taking turns, so that both figures of a ratio share the machine's mood.
         const page = await browser.newPage();
+        await page.evaluateOnNewDocument(MOMENTS);
         await page.goto(`${server.url}bench-minimal.html`, {waitUntil: 'load'});
         await page.waitForFunction(() => window.kestovaClears, {timeout: 30000});
         if (!(await page.evaluate(() => window.crossOriginIsolated))) {
           throw new Error('the minimal page is not cross-origin isolated: its clock is too coarse');
         }
         minimal.first.push(await page.evaluate(() => window.kestovaFirstFrame));
+        minimal.context.push(await page.evaluate(() => window.kestovaMoments.context[0]));
         minimal.clear.push(median(await page.evaluate(() => window.kestovaClears)));
         await page.close();
         for (const name of PROGRAMS) {
-          const {page: p} = await openProgram(browser, server.url, name);
+          const {page: p} = await openProgram(browser, server.url, name, {before: MOMENTS});
           await waitFrames(p, 10, 60000);
           // The main thread's busy time (Chromium's TaskDuration) over the animation.
           const before = await p.metrics(), beforeWall = Date.now();
@@ -142,6 +189,7 @@ async function main() {
           if (!f.isolated) throw new Error(`${name}'s page is not cross-origin isolated: its clock is too coarse`);
           const m = programs[name];
           m.first.push(f.times[0]);
+          m.phases.push(phases(await p.evaluate(() => window.kestovaMoments), f.times[0]));
           // From the moment the loop read its clock to the swap: the frame's own cost.
           m.cost.push(median(f.times.slice(1).map((t, i) => t - f.starts[i + 1])));
           for (let i = 2; i < f.clocks.length; ++i) m.gaps.push(f.clocks[i] - f.clocks[i - 1]);
@@ -167,6 +215,13 @@ async function main() {
             `${percentile(m.gaps, 0.99).toFixed(1)} ms`);
         row(`${name} page load to first frame vs a minimal WebGL page`, ratio(start, first),
             `${start.toFixed(0)} ms vs ${first.toFixed(0)} ms`);
+        // Each part a median of its own, so the parts need not add up to the whole.
+        const part = (k) => median(m.phases.map((x) => x[k])).toFixed(0);
+        row(`${name} page first frame: where its time goes`, '-',
+            `run.js runs at ${part('scripts')} ms; then module and face ${part('files')}, main to its window ` +
+            `${part('main')}, WebGL context ${part('context')}, the rest of set-up and the frame ${part('rest')} ` +
+            `(the minimal page's script runs at ${median(minimal.context.map((c) => c[0])).toFixed(0)} ms, ` +
+            `its context ${median(minimal.context.map((c) => c[1] - c[0])).toFixed(0)})`);
         row(`${name} page main thread busy while animating`, '-', `${(median(m.busy) * 100).toFixed(0)} %`);
         row(`${name} page bytes over the wire by the first frame vs 300 KB`, ratio(median(m.bytes), BYTES_AIMED_AT),
             `${(median(m.bytes) / 1024).toFixed(1)} KiB; a second visit ${(median(m.again) / 1024).toFixed(1)} KiB`);

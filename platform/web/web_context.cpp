@@ -93,6 +93,10 @@ HGLRC wglCreateContext(HDC dc) {
   attributes.preserveDrawingBuffer = false;  // a swap presents and leaves the back buffer undefined
   attributes.majorVersion = 1;
   attributes.minorVersion = 0;
+  // Our GL layer uses WebGL 1's core alone. Left on, emscripten would ask the browser
+  // for each of its thirty-odd extensions as the context is made, a round trip to the
+  // GPU process each, before the first frame.
+  attributes.enableExtensionsByDefault = false;
   const std::string target = "#kestova-canvas-" + std::to_string(surface->id);
   const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE handle = emscripten_webgl_create_context(target.c_str(), &attributes);
   if (handle <= 0) {

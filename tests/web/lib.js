@@ -137,9 +137,11 @@ function serve(dir, {port = 0, headers = {}, refuse = [], delay = {}, inject = '
 const launch = (options = {}) => engines.launch('chromium', options);
 
 // Opens a program's page at the given device pixel ratio, with query ("?check", say)
-// after its address; collects its console.
-async function openProgram(browser, base, name, {dpr = 1, query = ''} = {}) {
+// after its address; collects its console. before, a function, runs first in the
+// page, ahead of the page's own scripts (Chromium only: the bench's).
+async function openProgram(browser, base, name, {dpr = 1, query = '', before = null} = {}) {
   const page = await browser.newPage();
+  if (before) await page.evaluateOnNewDocument(before);
   const consoleLines = [];
   page.on('console', (m) => consoleLines.push({type: m.type(), text: m.text()}));
   page.on('pageerror', (e) => consoleLines.push({type: 'error', text: String(e)}));

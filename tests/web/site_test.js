@@ -2,7 +2,7 @@
 // the window and out again, the program's keys not scrolling the page, a whole focus
 // ring, a phone's width with no sideways scroll, kestova3's bars by touch, a close
 // button a finger can hit, a run without the face, and the loading line until the
-// first frame, with the guide's picture only after it.
+// first frame, with the guide and its picture only after it.
 'use strict';
 const assert = require('node:assert/strict');
 const {run, openProgram, waitFrames, waitStatus} = require('./lib.js');
@@ -26,6 +26,28 @@ const focusAt = (page) => page.evaluate(() => {
   if (inWindow >= 0) return `window:${inWindow}`;
   return e ? `${e.tagName.toLowerCase()}:${(e.textContent || '').trim().slice(0, 20)}` : 'none';
 });
+
+// The guide waits for the program's first frame, and a second at most (make_site.py).
+const GUIDE_WAITS_AT_MOST_MS = 1000;
+// Looks at the guide until until(look) holds: at every look it is shown once a frame
+// is, and not before the first frame while under a second has passed. Resolves with
+// the looks.
+async function watchGuide(page, until, timeoutMs = 20000) {
+  const looks = [];
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const look = await page.evaluate(() => ({
+      shown: document.querySelector('.kv-guide').getClientRects().length > 0, at: performance.now(),
+      frames: window.kestovaPage ? window.kestovaPage.frameTimes.length : 0,
+    }));
+    looks.push(look);
+    if (look.frames > 0) assert.ok(look.shown, `the guide is shown by the first frame (${look.frames} at ${look.at} ms)`);
+    else if (look.at < GUIDE_WAITS_AT_MOST_MS) assert.ok(!look.shown, `the guide waits for the first frame (shown at ${look.at} ms)`);
+    if (until(look)) return looks;
+    if (Date.now() > end) throw new Error(`the guide: still ${JSON.stringify(look)} after ${timeoutMs} ms`);
+    await new Promise((r) => setTimeout(r, 10));
+  }
+}
 
 async function main() {
   const failures = [];
@@ -51,6 +73,19 @@ async function main() {
       await waitFrames(page, 3);
       return page;
     };
+
+    await check('kestova1: the guide is shown with the first frame, not before it', async () => {
+      const page = await browser.newPage();
+      await page.setViewport({width: 1200, height: 900, deviceScaleFactor: 1});
+      await page.goto(`${server.url}kestova1.html`, {waitUntil: 'domcontentloaded'});
+      const looks = await watchGuide(page, (l) => l.frames > 0);
+      if (looks[0].frames > 0 || looks[0].at >= GUIDE_WAITS_AT_MOST_MS) {
+        console.log(`  (${engine}: the first look came at ${looks[0].at.toFixed(0)} ms, with ${looks[0].frames} frames)`);
+      }
+      await page.keyboard.press('Escape');
+      assert.equal(await waitStatus(page), 0);
+      await page.close();
+    });
 
     await check('kestova3: Tab and Shift+Tab go through the window and out of it at both ends', async () => {
       const page = await open('kestova3');
@@ -264,7 +299,41 @@ async function main() {
       assert.equal(await waitStatus(page), 0);
       await page.close();
     });
+
+    await check('kestova1 on a slow host: the guide waits for the first frame, a second at most; ' +
+                'a link into the page shows it at once', async () => {
+      const page = await browser.newPage();
+      await page.setViewport({width: 1200, height: 900, deviceScaleFactor: 1});
+      await page.goto(`${server.url}kestova1.html`, {waitUntil: 'domcontentloaded'});
+      const looks = await watchGuide(page, (l) => l.frames > 0);
+      const shown = looks.find((l) => l.shown);
+      assert.equal(shown.frames, 0, 'with the module two seconds late, the guide came before the first frame');
+      assert.ok(shown.at >= GUIDE_WAITS_AT_MOST_MS, `the guide was shown at ${shown.at} ms`);
+      await page.keyboard.press('Escape');
+      assert.equal(await waitStatus(page), 0);
+      await page.close();
+      const linked = 'src-samples-draw2d-main.cpp';
+      const other = await browser.newPage();
+      await other.goto(`${server.url}kestova1.html#${linked}`, {waitUntil: 'domcontentloaded'});
+      const first = await other.evaluate((id) => ({
+        shown: document.querySelector('.kv-guide').getClientRects().length > 0, open: document.getElementById(id).open,
+        frames: window.kestovaPage ? window.kestovaPage.frameTimes.length : 0,
+      }), linked);
+      assert.deepEqual(first, {shown: true, open: true, frames: 0});
+      await other.close();
+    });
   }, {delay: {'kestova1.wasm': 2000}});
+
+  // Where the page's scripts never come, the guide is shown all the same.
+  await run(site, async ({site: server, browser}) => {
+    await check('kestova1 without run.js: the guide is shown after a second', async () => {
+      const page = await browser.newPage();
+      await page.goto(`${server.url}kestova1.html`, {waitUntil: 'domcontentloaded'});
+      const looks = await watchGuide(page, (l) => l.shown);
+      assert.ok(looks[looks.length - 1].at >= GUIDE_WAITS_AT_MOST_MS);
+      await page.close();
+    });
+  }, {refuse: ['run.js']});
 
   if (failures.length > 0) {
     console.log(`site_test: ${failures.length} failed`);

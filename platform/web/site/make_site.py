@@ -122,6 +122,23 @@ def later_pictures(body, out):
     return re.sub(r'<img alt="([^"]*)" src="(images/[^"]+)" ?/?>', one, body)
 
 
+def svg_size(path):
+    """A diagram's width and height, from its root element."""
+    m = re.search(r'<svg\b[^>]*?\bwidth="(\d+)"[^>]*?\bheight="(\d+)"', path.read_text(encoding="utf-8")[:2000])
+    return (int(m.group(1)), int(m.group(2))) if m else None
+
+
+def lazy_diagrams(body, out):
+    """The guide's diagrams load when they come near the screen, with their place kept
+    meanwhile, so that none is fetched and decoded before the program's first frame."""
+    def one(m):
+        alt, src = m.group(1), m.group(2)
+        size = svg_size(out / src) if (out / src).is_file() else None
+        dims = f' width="{size[0]}" height="{size[1]}"' if size else ""
+        return f'<img alt="{alt}" src="{src}"{dims} loading="lazy">'
+    return re.sub(r'<img alt="([^"]*)" src="(diagrams/[^"]+\.svg)" ?/?>', one, body)
+
+
 def site_links(body, programs):
     """Links between the guides and to the glossary point at their pages here."""
     for other, _ in programs:
@@ -142,7 +159,7 @@ def guide(tree, path, programs, files, out):
     for rel in files:
         body = re.sub(rf"(?<!<pre>)<code>{re.escape(rel)}</code>",
                       f'<a href="#{anchor(rel)}"><code>{rel}</code></a>', body)
-    return later_pictures(body, out)
+    return lazy_diagrams(later_pictures(body, out), out)
 
 
 def glossary(tree, programs):
@@ -199,6 +216,19 @@ To put the original back:
    or, in a site already made, copy {original} into this folder and, in each
    kestovaN.html, change fonts/{file} to fonts/{original} (the preload link and
    the run.js script's data-face).
+"""
+
+# While the program starts, the page lays out and paints only what is above the guide
+# (kestova.css hides .kv-later under .kv-starting): the guide waits for the first
+# frame, when run.js shows it, and at most a second, so that a program that is slow
+# to come, or whose scripts never do, still leaves it to read. A visitor who follows a
+# link into the guide sees it at once; without JavaScript nothing is hidden.
+STARTING = """<script>
+if (!location.hash) {
+  document.documentElement.classList.add('kv-starting');
+  setTimeout(() => document.documentElement.classList.remove('kv-starting'), 1000);
+}
+</script>
 """
 
 # What a static host should send with the site's files (docs/web.md says why):
@@ -261,7 +291,7 @@ def main():
         source_html, files = sources(tree, row["folder"])
         # The module and the face start with the page, beside its scripts, not after them.
         preload = (f'<link rel="preload" href="{name}.wasm" as="fetch" type="application/wasm" crossorigin>\n'
-                   f'<link rel="preload" href="{face}" as="fetch" crossorigin>\n')
+                   f'<link rel="preload" href="{face}" as="fetch" crossorigin>\n' + STARTING)
         body = f"""<header><p><a href="index.html">kestova</a></p><h1>{name}: {html.escape(what)}</h1></header>
 <main>
 <section class="kv-run" aria-label="The running program">
@@ -273,15 +303,15 @@ def main():
 <noscript><p class="kv-notice">{name} runs in the page with JavaScript and WebAssembly; both are off here.</p></noscript>
 <p>Esc or the window's × ends the program. The page then says how it ended. Tab and
 Shift+Tab move into the window and out of it again.</p>
-<section class="kv-guide" aria-label="The guide">
+<section class="kv-guide kv-later" aria-label="The guide">
 {guide(tree, row["guide"], rows, files, out)}
 </section>
-<section aria-label="The scene's source">
+<section class="kv-later" aria-label="The scene's source">
 <h2>The scene's source</h2>
 {source_html}
 </section>
 </main>
-<footer><p>{credit}</p></footer>
+<footer class="kv-later"><p>{credit}</p></footer>
 <script src="page.js"></script>
 <script src="{name}.js"></script>
 <script src="run.js" data-program="{name}" data-face="{face}" data-face-bytes="{face_bytes}"

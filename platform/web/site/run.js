@@ -96,7 +96,14 @@
       clearTimeout(late);
       onProgress = () => {};
       box.remove();
+      showGuide();
     };
+  }
+
+  // The guide, which the page leaves unlaid while the program starts (the page's head
+  // script and kestova.css), so that the first frame does not wait behind it.
+  function showGuide() {
+    document.documentElement.classList.remove('kv-starting');
   }
 
   // The guide's pictures wait for the program's first frame, or for its end.
@@ -111,6 +118,7 @@
   function ended(text) {
     said.textContent = text;
     status.hidden = false;
+    showGuide();
     showPictures();
     restart.focus();
   }
