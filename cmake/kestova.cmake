@@ -48,6 +48,8 @@ function(kestova_add_program name scene)
     kestova_web_program(${name})
   else()
     target_link_libraries(${name} PRIVATE ${scene} kestova_host kestova_platform_glx OpenGL::GL ${ARGN})
+    # The inspector's capture, asked for only by KESTOVA_GL_CHECK, KESTOVA_TRACE or KESTOVA_STEP.
+    target_link_libraries(${name} PRIVATE kestova_inspect_side)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   # A page has no window icons to set.
