@@ -75,8 +75,8 @@ void Form1::Form_Load() {
 
 void Form1::DrawFrame() {
   if (inspector_) inspector_->FrameBegins();
-  DrawCheckedFrame();
-  // The frame a trace asked for has been printed: the program's work is done.
+  // Once the frame a trace asked for is printed, the program's work is done.
+  if (!(inspector_ && inspector_->Finished())) DrawCheckedFrame();
   if (inspector_ && inspector_->Finished() && !EndRequested) {
     EndRequested = true;
     window_.Unload();

@@ -150,7 +150,13 @@ void Session::FrameBegins() {
   // A frame drawn while one is held (a resize, a scroll bar) starts from the state
   // the held frame ended in, as the program left it.
   if (holding_ && !settled_) Settle();
-  if (frame_ == 0) StartFrame(1);
+  if (frame_ != 0) return;
+  // Frame 0, the set-up's calls, ends where frame 1 begins.
+  if (recording_ && options_.trace == 0) {
+    PrintTrace();
+    finished_ = true;
+  }
+  StartFrame(1);
 }
 
 void Session::StartFrame(std::int32_t number) {
