@@ -3,21 +3,44 @@
 
 #include <GL/gl.h>
 
-#include <charconv>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace inspect {
 
-std::string FloatText(float value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
+namespace {
+
+// The fewest significant digits that read back as the value (tried from one up, as
+// not every C++ library formats floating point the shortest way), written fixed or
+// with an exponent, whichever is shorter: 30, 0.7, 5.4595514e-08.
+template <typename T>
+std::string Shortest(T value, int most, T (*read)(const char*, char**)) {
+  if (value == 0) return std::signbit(value) ? "-0" : "0";
+  if (std::isnan(value)) return "nan";
+  if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+  char sci[48];
+  int digits = 1;
+  for (; digits < most; ++digits) {
+    std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+    if (read(sci, nullptr) == value) break;
+  }
+  std::snprintf(sci, sizeof sci, "%.*e", digits - 1, static_cast<double>(value));
+  const int exponent = std::atoi(std::strchr(sci, 'e') + 1);
+  char fixed[400];
+  std::snprintf(fixed, sizeof fixed, "%.*f", std::max(0, digits - 1 - exponent), static_cast<double>(value));
+  return std::strlen(fixed) <= std::strlen(sci) ? fixed : sci;
 }
 
-std::string DoubleText(double value) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-  return std::string(text, end);
-}
+float ReadFloat(const char* text, char** end) { return std::strtof(text, end); }
+double ReadDouble(const char* text, char** end) { return std::strtod(text, end); }
+
+}  // namespace
+
+std::string FloatText(float value) { return Shortest(value, 9, ReadFloat); }
+std::string DoubleText(double value) { return Shortest(value, 17, ReadDouble); }
 
 namespace {
 
