@@ -8,10 +8,11 @@
 
 namespace inspect {
 
-// Where a call was made: the address it returns to on the desktop, the offset of
-// the calling instruction in the page's module; 0 when not known. The sides turn
-// it into a file and line.
-using Site = std::uintptr_t;
+// Where a call was made: the address it returns to on the desktop; in the page,
+// the offsets in the module of the calling instructions of the innermost two frames
+// (the second in the upper half), for the capture's own frame may be inlined into
+// its caller's. 0 when not known. The sides turn it into a file and line.
+using Site = std::uint64_t;
 
 // Each number the call was given, exactly (floats widened to double), then the
 // values behind a pointer parameter; a texture's bytes are in the frame's store.

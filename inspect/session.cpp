@@ -131,13 +131,27 @@ bool Session::Before(Fn fn, const Arg* args, int count, Site site) {
   // A swap inside glBegin and glEnd is the open primitive's mistake, which its rule
   // names; the driver's complaint about it (a flush it cannot make) is that one.
   const bool swap_inside = fn == Fn::SwapBuffers && live_.inside;
-  const Refusal refusal = Apply(live_, c);
+  const Refusal refusal = Apply(live_, c, fn == Fn::PushMatrix ? side_.Limits() : StackLimits{});
   current_refused_ = (refusal.error != 0 || swap_inside) && mistakes_ != nullptr;
   if (current_refused_ && refusal.error != 0) refused_.insert(refusal.error);
   if (mistakes_) mistakes_->After(c, refusal, live_);
   if (recording_) record_.calls.push_back(c);
   current_ = true;
   return true;
+}
+
+static_assert(FN_COUNT <= 64, "a kind of vertex data is a bit of 64");
+
+bool Session::WantsSite(Fn fn) {
+  if (quiet_ > 0) return false;
+  if (recording_) return true;
+  if (!mistakes_) return false;
+  if (fn == Fn::Begin) data_seen_ = 0;
+  if (!IsVertexData(fn) || !live_.inside) return true;
+  const std::uint64_t kind = std::uint64_t{1} << static_cast<unsigned>(fn);
+  const bool first = (data_seen_ & kind) == 0;
+  data_seen_ |= kind;
+  return first;
 }
 
 void Session::After() {
@@ -208,8 +222,9 @@ std::string Session::Where(Site site) {
   const auto found = where_.find(site);
   if (found != where_.end()) return found->second;
   const SourceLine line = side_.Where(site);
-  std::string text;
-  if (!line.file.empty()) text = BelowSourceTree(line.file) + ":" + std::to_string(line.line);
+  // Not known yet is not kept: the page's line tables come when the page has them.
+  if (line.file.empty()) return {};
+  std::string text = BelowSourceTree(line.file) + ":" + std::to_string(line.line);
   where_.emplace(site, text);
   return text;
 }

@@ -70,6 +70,8 @@ class Side {
   // The source line of a site, or an empty one.
   virtual SourceLine Where(Site site) = 0;
   virtual StepperView* View() = 0;
+  // How deep the system's GL lets each matrix stack grow.
+  virtual StackLimits Limits() { return {}; }
 };
 
 // The side this program was built with; a side's own file calls it as the program
@@ -92,6 +94,10 @@ class Session {
   const Call* CurrentCall() const { return current_ ? &current_call_ : nullptr; }
   // Whether GL refuses the current call, and a rule said so.
   bool CurrentExplained() const { return current_ && current_refused_; }
+  // Whether a side that reads sites at a cost (the page's) should read this call's:
+  // every call of a frame being recorded, and for the check the calls its rules may
+  // name (all but vertex data, and the first of each kind in a primitive).
+  bool WantsSite(Fn fn);
   // Whether a glBegin is open: GL then refuses even glGetError, so the check waits.
   bool InsideBegin() const { return live_.inside; }
   // Whether the calls being made now are the inspector's or the check's own.
@@ -185,6 +191,7 @@ class Session {
   bool need_replay_ = false;
 
   std::unordered_map<Site, std::string> where_;
+  std::uint64_t data_seen_ = 0;  // the kinds of vertex data given in the open primitive
 };
 
 // The program's session, or null when nothing is asked of the inspector or the

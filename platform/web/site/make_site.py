@@ -31,9 +31,43 @@ HEAD = """<!doctype html>
 <title>{title}</title>
 <link rel="icon" href="data:,">
 <link rel="stylesheet" href="kestova.css">
+<link rel="stylesheet" href="stepper.css">
 </head>
 <body>
 """
+
+
+def uleb(data, at):
+    value, shift = 0, 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            return value, at
+
+
+# DWARF 4, as clang writes it for WebAssembly, names files in .debug_line itself;
+# DWARF 5 in .debug_line_str.
+LINE_SECTIONS = (b".debug_line", b".debug_line_str")
+
+
+def line_tables(debug_module):
+    """Of a module's DWARF file, the sections the inspector reads lines from, in a
+    module of their own: the rest of the DWARF is many times their size."""
+    out, at = bytearray(debug_module[:8]), 8
+    while at < len(debug_module):
+        start = at
+        section_id = debug_module[at]
+        size, at = uleb(debug_module, at + 1)
+        end = at + size
+        if section_id == 0:
+            length, name_at = uleb(debug_module, at)
+            if debug_module[name_at:name_at + length] in LINE_SECTIONS:
+                out += debug_module[start:end]
+        at = end
+    return bytes(out)
 
 
 def page(title, body):
@@ -72,7 +106,7 @@ def main():
         shutil.rmtree(out)
     (out / "fonts").mkdir(parents=True)
     here = pathlib.Path(__file__).resolve().parent
-    for f in ("kestova.css", "run.js"):
+    for f in ("kestova.css", "run.js", "stepper.js", "stepper.css"):
         shutil.copy(here / f, out / f)
     shutil.copy(here.parent / "page.js", out / "page.js")
     shutil.copy(FONT, out / "fonts" / "ipagp.ttf")
@@ -85,6 +119,9 @@ def main():
     for name, folder, caption, what, _ in PROGRAMS:
         for suffix in (".js", ".wasm"):
             shutil.copy(programs / f"{name}{suffix}", out / f"{name}{suffix}")
+            # The twin with line information, fetched only for the stepper or the check.
+            shutil.copy(programs / f"{name}-lines{suffix}", out / f"{name}-lines{suffix}")
+        (out / f"{name}-lines.lines").write_bytes(line_tables((programs / f"{name}-lines.debug.wasm").read_bytes()))
         body = f"""<header><p><a href="index.html">kestova</a></p><h1>{name}: {html.escape(what)}</h1></header>
 <main>
 <section class="kv-run" aria-label="The running program">
@@ -105,6 +142,7 @@ def main():
 <footer><p>The window's text is drawn in IPA P Gothic, shipped with this site under the
 <a href="fonts/LICENSE-IPA-Font.txt">IPA Font License</a>.</p></footer>
 <script src="page.js"></script>
+<script src="stepper.js"></script>
 <script src="{name}.js"></script>
 <script src="run.js" data-program="{name}"></script>"""
         (out / f"{name}.html").write_text(page(f"{name} — {caption}", body), encoding="utf-8")

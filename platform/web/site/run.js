@@ -27,6 +27,11 @@
     const kp = new KestovaPage(host);
     window.kestovaPage = kp;  // the page tests read the frames' times here
     window.kestovaStatus = null;
+    // The stepper beside the window: a pause button now, the frame once one is held.
+    if (typeof KestovaStepper !== 'undefined') {
+      if (window.kestovaStepper) window.kestovaStepper.root.remove();
+      kp.stepper = window.kestovaStepper = new KestovaStepper(host);
+    }
     KestovaPlatformStart(kp, program).then(
       (statusCode) => {
         window.kestovaStatus = statusCode;
@@ -44,18 +49,43 @@
 
 // Resolves with the program's exit status once main has returned. A page opened
 // with ?check runs the program with the GL check on, as KESTOVA_GL_CHECK=1 does on
-// the desktop: its lines go to the console.
+// the desktop: its lines go to the console. With ?frame=N (and &call=C) it holds
+// frame N in the stepper, as KESTOVA_STEP=N (and KESTOVA_STEP_CALL=C) do; any other
+// page may pause (KESTOVA_PAUSE=1) and hold the frame being drawn.
 async function KestovaPlatformStart(kp, program) {
-  const check = new URLSearchParams(location.search).has('check');
+  const query = new URLSearchParams(location.search);
+  const check = query.has('check');
+  const whole = (name) => (/^[0-9]{1,9}$/.test(query.get(name) || '') ? query.get(name) : null);
+  const frame = whole('frame'), call = whole('call');
   await kp.loadFace();
+  // The stepper and the check name each call's source line: the program's twin
+  // built with line information does (cmake/web.cmake), in place of the page's own.
+  const withLines = check || frame !== null;
+  if (withLines) {
+    await new Promise((resolve, reject) => {
+      const script = document.createElement('script');
+      script.src = program + '-lines.js';
+      script.onload = resolve;
+      script.onerror = () => reject(new Error(script.src + ' could not be loaded'));
+      document.head.append(script);
+    });
+  }
   const module = await KestovaProgram({
     kp,
     thisProgram: program,
     preRun: [(m) => {
       if (check) m.ENV.KESTOVA_GL_CHECK = '1';
+      if (kp.stepper) m.ENV.KESTOVA_PAUSE = '1';
+      if (frame !== null && Number(frame) > 0) m.ENV.KESTOVA_STEP = frame;
+      if (call !== null && Number(call) > 0) m.ENV.KESTOVA_STEP_CALL = call;
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
   });
+  if (kp.stepper) {
+    kp.stepper.attach(module, program, withLines);
+    // The check's lines and the stepper's calls name their source lines from the start.
+    if (withLines) await kp.stepper.loadLines();
+  }
   return module.ccall('main', 'number', [], [], {async: true});
 }
