@@ -82,6 +82,10 @@ Session* Current() { return g_session.get(); }
 
 bool Start(const Options& options, const char* program, std::string& why) {
   if (g_session || !options.Any() || g_side == nullptr) return true;
+  if (options.step >= 0 && g_side->View() == nullptr) {
+    why = "this system's programs have no stepper";
+    return false;
+  }
   if (!g_side->Install(why)) return false;
   g_session = std::make_unique<Session>(*g_side, options, program);
   return true;

@@ -144,7 +144,7 @@ class LinuxSide final : public Side {
 };
 
 // Made as the program starts: a program built with this side can be inspected.
-[[maybe_unused]] const bool REGISTERED = [] {
+[[maybe_unused]] const bool SIDE_IN_USE = [] {
   static LinuxSide side;
   UseSide(&side);
   return true;

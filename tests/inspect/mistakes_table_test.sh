@@ -7,6 +7,8 @@
 #   KESTOVA_MISTAKE_PROGRAMS  "N:PROGRAM:COPY ..." for each entry N, as built
 #   KESTOVA_MISTAKES_TABLE    mistakes.txt
 #   KESTOVA_SOURCE_DIR        the top of the source tree
+#   KESTOVA_MISTAKE_ENTRIES   the entries built, when not all are ("2 5 13")
+#   KESTOVA_RUN               what runs a program (Wine's loader), when not the system
 . "$KESTOVA_E2E_LIB"
 : "${KESTOVA_MISTAKE_PROGRAMS:?the programs built from the table}"
 
@@ -21,6 +23,7 @@ entry() {
 }
 
 count=$(grep -c '^## ' "$KESTOVA_MISTAKES_TABLE")
+[ -n "${KESTOVA_MISTAKE_ENTRIES:-}" ] && count=$(wc -w <<<"$KESTOVA_MISTAKE_ENTRIES")
 check "each of the table's $count entries is built" [ "$(wc -w <<<"$KESTOVA_MISTAKE_PROGRAMS")" = "$count" ]
 
 for built in $KESTOVA_MISTAKE_PROGRAMS; do
@@ -50,10 +53,11 @@ for built in $KESTOVA_MISTAKE_PROGRAMS; do
   where=${source#"$KESTOVA_SOURCE_DIR"/}:$line
 
   PROGRAM_ERR=$(mktemp)
-  KESTOVA_GL_CHECK=1 KESTOVA_TRACE=$FRAMES "$path" >/dev/null 2>"$PROGRAM_ERR" &
+  KESTOVA_GL_CHECK=1 KESTOVA_TRACE=$FRAMES ${KESTOVA_RUN:-} "$path" >/dev/null 2>"$PROGRAM_ERR" &
   PROGRAM_PID=$!
   wait_exit 60
   check "entry $n ($title): ends by itself with status 0" [ "$EXIT_STATUS" = 0 ]
+  sed -i 's/\r$//' "$PROGRAM_ERR"  # a Windows program's lines end in CR LF
   printed=$(cat "$PROGRAM_ERR")
   expected="$program: $when: $where: "
   if [ "$(wc -l <"$PROGRAM_ERR")" = 1 ] && [ "${printed#"$expected"}" != "$printed" ] &&
