@@ -91,6 +91,10 @@ bool Start(const Options& options, const char* program, std::string& why) {
   return true;
 }
 
+void StopCapture() {
+  if (g_side != nullptr) g_side->Uninstall();
+}
+
 Session::Session(Side& side, const Options& options, const char* program)
     : side_(side), options_(options), program_(program), real_(FN_COUNT, nullptr) {
   for (std::size_t i = 0; i < FN_COUNT; ++i) real_[i] = side_.Real(static_cast<Fn>(i));
@@ -284,6 +288,23 @@ void Session::StepTo(std::size_t position) {
   if (to == position_ && !need_replay_) return;
   position_ = to;
   need_replay_ = true;
+}
+
+void Session::DrawTo(std::size_t position) {
+  position_ = std::clamp<std::size_t>(position, 1, std::max<std::size_t>(held_.calls.size(), 1));
+  need_replay_ = false;
+  Replay();
+}
+
+void Session::CheckHeld() {
+  GlState state = held_start_;
+  Mistakes rules([](const Mistake&) {});
+  rules.FrameBegins(held_.number, state);
+  for (const Call& c : held_.calls) {
+    const Refusal r = Apply(state, c);
+    rules.After(c, r, state);
+    if (c.fn == Fn::SwapBuffers) rules.FrameEnds(c, state);
+  }
 }
 
 void Session::Pause() {

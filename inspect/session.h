@@ -72,6 +72,9 @@ class Side {
   virtual StepperView* View() = 0;
   // How deep the system's GL lets each matrix stack grow.
   virtual StackLimits Limits() { return {}; }
+  // Gives the program's calls back to the system as they were, where the capture
+  // can be taken out again (the benchmark times the program's own frames beside it).
+  virtual void Uninstall() {}
 };
 
 // The side this program was built with; a side's own file calls it as the program
@@ -153,6 +156,11 @@ class Session {
   // The state the current call met: the state after the calls before it.
   const GlState& StateMet() const { return met_; }
   void StepTo(std::size_t position);
+  // Draws the held frame after its first `position` calls now, and presents it.
+  void DrawTo(std::size_t position);
+  // The model's and rules' work for each call of the held frame, without GL: what
+  // the GL check adds to a frame, less the capture's own calls.
+  void CheckHeld();
   // Asks for the next frame to be held (the page's pause).
   void Pause();
   // Lets the program draw again (the page's play).
@@ -201,5 +209,8 @@ Session* Current();
 // the capture cannot be put in place. True (with no session) when nothing is asked
 // or no side was built in.
 bool Start(const Options& options, const char* program, std::string& why);
+// Takes the capture out again, where the side can: the program's calls go to the
+// system directly from then on (the session sees none of them).
+void StopCapture();
 
 }  // namespace inspect

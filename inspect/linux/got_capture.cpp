@@ -86,7 +86,9 @@ class LinuxSide final : public Side {
       }
       *slot = thunk;
       const auto at = reinterpret_cast<std::uintptr_t>(first);
-      if (at >= relro_begin && at < relro_end) mprotect(first, static_cast<std::size_t>(page), PROT_READ);
+      const bool read_only = at >= relro_begin && at < relro_end;
+      if (read_only) mprotect(first, static_cast<std::size_t>(page), PROT_READ);
+      patched_.push_back({slot, real, read_only});
       if (entry != nullptr) {
         entry->set_real(real);
       } else {
@@ -135,7 +137,24 @@ class LinuxSide final : public Side {
 
   StepperView* View() override { return &view_; }
 
+  void Uninstall() override {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    for (const Patched& p : patched_) {
+      void* const first = reinterpret_cast<char*>(p.slot) - (reinterpret_cast<std::uintptr_t>(p.slot) % page);
+      if (mprotect(first, static_cast<std::size_t>(page), PROT_READ | PROT_WRITE) != 0) continue;
+      *p.slot = p.real;
+      if (p.read_only) mprotect(first, static_cast<std::size_t>(page), PROT_READ);
+    }
+    patched_.clear();
+  }
+
  private:
+  struct Patched {
+    void** slot;
+    void* real;
+    bool read_only;  // in the part the loader made read-only after filling it in
+  };
+  std::vector<Patched> patched_;
   std::vector<Entry> entries_ = GlEntries();
   bool lines_read_ = false;
   LineTable lines_;
