@@ -104,6 +104,24 @@ Session::Session(Side& side, const Options& options, const char* program)
 
 bool Session::Before(Fn fn, const Arg* args, int count, Site site) {
   if (quiet_ > 0 || current_) return false;
+  // Between the frames it records, with the check off, the session keeps only the
+  // model, and most calls are vertex data: those it takes the short way, the current
+  // colour, normal and texture coordinates alone, so that the page (always ready to
+  // pause) draws its frames at nearly their own cost.
+  if (!recording_ && !mistakes_ && IsVertexData(fn)) {
+    if (!IsVertex(fn)) {
+      current_call_.fn = fn;
+      current_call_.count = 0;
+      if (args[0].pointer != nullptr) {
+        const auto* v = static_cast<const GLfloat*>(args[0].pointer);
+        for (int i = 0; i < ValuesCount(fn, 0); ++i) current_call_.args[current_call_.count++] = v[i];
+      } else {
+        for (int i = 0; i < count; ++i) current_call_.args[current_call_.count++] = args[i].number;
+      }
+      Apply(live_, current_call_);
+    }
+    return false;
+  }
   Call& c = current_call_;
   c = Call{};
   c.fn = fn;
