@@ -63,7 +63,7 @@ async function main() {
     }, 19);
     assert.deepEqual(listed, desktop, 'the page lists frame 1 as the desktop traces it');
     const current = await page.$eval('.kv-call.kv-current', (e) => e.textContent);
-    assert.equal(current, '10  ' + desktop[9]);
+    assert.equal(current, '10  ' + desktop[9]);  // numbered to the width of 19
     const state = await page.$eval('.kv-state', (e) => e.textContent);
     assert.ok(state.includes('colour (1, 1, 1, 1)'), state);
 

@@ -5,8 +5,10 @@ the running program, its guide (docs/kestovaN.md) and its scene's source.
 make_site.py SOURCE_TREE PROGRAMS_DIR OUTPUT_DIR
 PROGRAMS_DIR holds kestovaN.js and kestovaN.wasm as the browser build made them.
 """
+import difflib
 import html
 import pathlib
+import re
 import shutil
 import sys
 
@@ -70,6 +72,53 @@ def line_tables(debug_module):
     return bytes(out)
 
 
+def exercises(tree, programs, name, folder):
+    """The guide's exercises built for the page (cmake/web_exercises.cmake): for
+    each, its number, title and the unified diff its edit makes to the scene, from
+    the edited copy the build made."""
+    guide = (tree / "docs" / f"{name}.md").read_text(encoding="utf-8")
+    titles = dict(re.findall(r"^### ([0-9]+)\. (.+)$", guide, flags=re.M))
+    found = []
+    for n in sorted(titles, key=int):
+        built = programs.parent / "exercises" / name / n
+        if not (programs / f"{name}-exercise{n}.js").exists() or not built.is_dir():
+            continue
+        copies = [p for p in built.iterdir() if p.suffix == ".cpp"]
+        if len(copies) != 1:
+            continue
+        original = tree / "samples" / folder / copies[0].name
+        shown = f"samples/{folder}/{copies[0].name}"
+        diff = difflib.unified_diff(original.read_text(encoding="utf-8").splitlines(),
+                                    copies[0].read_text(encoding="utf-8").splitlines(),
+                                    fromfile=shown, tofile=shown, n=2, lineterm="")
+        found.append((n, titles[n], list(diff)))
+    return found
+
+
+def exercise_list(name, found):
+    if not found:
+        return ""
+    items = []
+    for n, title, diff in found:
+        lines = []
+        for line in diff:
+            kind = "kv-add" if line.startswith("+") and not line.startswith("+++") else \
+                   "kv-del" if line.startswith("-") and not line.startswith("---") else ""
+            text = html.escape(line)
+            lines.append(f'<span class="{kind}">{text}</span>' if kind else text)
+        items.append(f'<li class="kv-exercise" data-exercise="{n}"><h3><a href="{name}.html?exercise={n}">'
+                     f'{n}. {html.escape(title)}</a></h3>\n<pre class="kv-diff">' + "\n".join(lines) + "</pre></li>")
+    return f"""<section class="kv-exercises" aria-label="The guide's changes, ready to run">
+<h2>Run a change</h2>
+<p>Each change of the guide below, made in a copy of the scene and built with the site: choose one to
+run it here in place of the program as it comes (<a href="{name}.html">back to that</a>). The
+stepper and its Pause button work on it too.</p>
+<ul class="kv-exercise-list">
+{chr(10).join(items)}
+</ul>
+</section>"""
+
+
 def page(title, body):
     return HEAD.format(title=html.escape(title)) + body + "\n</body>\n</html>\n"
 
@@ -122,6 +171,11 @@ def main():
             # The twin with line information, fetched only for the stepper or the check.
             shutil.copy(programs / f"{name}-lines{suffix}", out / f"{name}-lines{suffix}")
         (out / f"{name}-lines.lines").write_bytes(line_tables((programs / f"{name}-lines.debug.wasm").read_bytes()))
+        # The guide's exercises built for the page: each fetched only when chosen.
+        found = exercises(tree, programs, name, folder)
+        for n, _, _ in found:
+            for suffix in (".js", ".wasm"):
+                shutil.copy(programs / f"{name}-exercise{n}{suffix}", out / f"{name}-exercise{n}{suffix}")
         body = f"""<header><p><a href="index.html">kestova</a></p><h1>{name}: {html.escape(what)}</h1></header>
 <main>
 <section class="kv-run" aria-label="The running program">
@@ -131,6 +185,7 @@ def main():
 </section>
 <noscript><p class="kv-notice">{name} runs in the page with JavaScript and WebAssembly; both are off here.</p></noscript>
 <p>Esc or the window's × ends the program. The page then says how it ended.</p>
+{exercise_list(name, found)}
 <section class="kv-guide" aria-label="The guide">
 {guide(tree, name)}
 </section>

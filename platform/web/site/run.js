@@ -56,19 +56,26 @@ async function KestovaPlatformStart(kp, program) {
   const query = new URLSearchParams(location.search);
   const check = query.has('check');
   const whole = (name) => (/^[0-9]{1,9}$/.test(query.get(name) || '') ? query.get(name) : null);
-  const frame = whole('frame'), call = whole('call');
+  const frame = whole('frame'), call = whole('call'), exercise = whole('exercise');
   await kp.loadFace();
-  // The stepper and the check name each call's source line: the program's twin
-  // built with line information does (cmake/web.cmake), in place of the page's own.
-  const withLines = check || frame !== null;
-  if (withLines) {
-    await new Promise((resolve, reject) => {
-      const script = document.createElement('script');
-      script.src = program + '-lines.js';
-      script.onload = resolve;
-      script.onerror = () => reject(new Error(script.src + ' could not be loaded'));
-      document.head.append(script);
-    });
+  const load = (src) => new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = resolve;
+    script.onerror = () => reject(new Error(src + ' could not be loaded'));
+    document.head.append(script);
+  });
+  // A guide's exercise runs in place of the program as it comes, fetched now.
+  // Otherwise the stepper and the check name each call's source line: the program's
+  // twin built with line information does (cmake/web.cmake), in place of the page's own.
+  const withLines = exercise === null && (check || frame !== null);
+  if (exercise !== null) {
+    await load(program + '-exercise' + exercise + '.js');
+    for (const item of document.querySelectorAll('.kv-exercise')) {
+      item.classList.toggle('kv-running', item.dataset.exercise === exercise);
+    }
+  } else if (withLines) {
+    await load(program + '-lines.js');
   }
   const module = await KestovaProgram({
     kp,
@@ -83,7 +90,7 @@ async function KestovaPlatformStart(kp, program) {
     printErr: (text) => console.error(text),
   });
   if (kp.stepper) {
-    kp.stepper.attach(module, program, withLines);
+    kp.stepper.attach(module, program, withLines, exercise === null);
     // The check's lines and the stepper's calls name their source lines from the start.
     if (withLines) await kp.stepper.loadLines();
   }

@@ -38,12 +38,12 @@ class KestovaStepper {
     this.pauseButton = button('Pause', 'Pause the program and step through its frame', () => this.togglePause());
     this.pauseButton.classList.add('kv-pause');
     this.stepButtons = [
-      button('\u23ee', 'The first call (Home)', () => this.step(1)),
+      button('|\u25c0', 'The first call (Home)', () => this.step(1)),
       button('\u21de', 'The glEnd before (Up)', () => this.step(this.endBefore())),
       button('\u25c0', 'The call before (Left)', () => this.step(this.position - 1)),
       button('\u25b6', 'The next call (Right)', () => this.step(this.position + 1)),
       button('\u21df', 'The next glEnd (Down)', () => this.step(this.endAfter())),
-      button('\u23ed', 'The frame\u2019s last call (End)', () => this.step(this.count)),
+      button('\u25b6|', 'The frame\u2019s last call (End)', () => this.step(this.count)),
     ];
     this.where = document.createElement('span');
     this.where.className = 'kv-step-where';
@@ -78,11 +78,13 @@ class KestovaStepper {
   }
 
   // The program, once its module is made: the exports the stepper asks through.
-  // withLines: it is the twin with line information.
-  attach(module, program, withLines) {
+  // withLines: it is the twin with line information; twinned: it has such a twin
+  // (the guides' exercises have none).
+  attach(module, program, withLines, twinned) {
     this.module = module;
     this.program = program;
     this.withLines = withLines;
+    this.twinned = twinned;
   }
 
   // Fetches the line tables of the program's twin built with them (NAME-lines) and
@@ -148,16 +150,18 @@ class KestovaStepper {
     if (!this.held) this.setHeld(true);
     this.position = position;
     this.where.textContent = 'frame ' + frame + ', call ' + position + ' of ' + count;
-    this.withLinesLink.hidden = !!this.withLines;
+    this.withLinesLink.hidden = !!this.withLines || !this.twinned;
     this.withLinesLink.href = location.pathname + '?frame=' + frame + '&call=' + position;
     this.state.textContent = this.module.UTF8ToString(this.module._kestova_state());
     this.scrollToCurrent();
     this.render();
   }
 
+  // Call `call`'s trace line; without line information, the call alone.
   line(call) {
     if (this.lines[call] === undefined) {
-      this.lines[call] = this.module.UTF8ToString(this.module._kestova_trace_line(call - 1));
+      const text = this.module.UTF8ToString(this.module._kestova_trace_line(call - 1));
+      this.lines[call] = text.replace(/^\(no line information\): /, '');
     }
     return this.lines[call];
   }
@@ -216,7 +220,7 @@ class KestovaStepper {
       row.setAttribute('role', 'option');
       row.setAttribute('aria-selected', call === this.position ? 'true' : 'false');
       row.style.top = (call - 1) * this.rowHeight + 'px';
-      row.textContent = call + '  ' + this.line(call);
+      row.textContent = String(call).padStart(String(this.count).length) + '  ' + this.line(call);
       this.list.append(row);
     }
   }
