@@ -7,7 +7,10 @@
 //   - the frame loop's pacing, median and 99th percentile of the gaps, against 18 ms;
 //   - page load to the first frame against a minimal WebGL page that draws one clear;
 //   - the share of the page's main thread busy while it animates (the desktop's loop
-//     keeps one processor busy; this one sleeps until the next frame is due).
+//     keeps one processor busy; this one sleeps until the next frame is due);
+//   - a step of the stepper at a held frame's last call (the whole frame drawn again
+//     by the inspector) against the program's own frames, each from its first call
+//     to its swap.
 // Medians of the repetitions. Run by scripts/bench; never part of the tests.
 'use strict';
 const fs = require('fs');
@@ -67,7 +70,8 @@ async function main() {
   try {
     await run(site, async ({site: server, browser}) => {
       const minimal = {first: [], clear: []};
-      const programs = Object.fromEntries(PROGRAMS.map((p) => [p, {first: [], cost: [], gaps: [], busy: []}]));
+      const programs = Object.fromEntries(PROGRAMS.map((p) => [p, {first: [], cost: [], gaps: [], busy: [],
+                                                                   step: []}]));
       for (let r = 0; r < reps; ++r) {
         // Taking turns, so that both figures of a ratio share the machine's mood.
         const page = await browser.newPage();
@@ -97,6 +101,22 @@ async function main() {
           // From the moment the loop read its clock to the swap: the frame's own cost.
           m.cost.push(median(f.times.slice(1).map((t, i) => t - f.starts[i + 1])));
           for (let i = 2; i < f.clocks.length; ++i) m.gaps.push(f.clocks[i] - f.clocks[i - 1]);
+          // Paused: the frame being drawn is held; each step draws it whole again.
+          await p.click('.kv-pause');
+          await p.waitForSelector('.kv-stepper.kv-held', {timeout: 60000});
+          m.step.push(await p.evaluate(() => {
+            const s = window.kestovaStepper, times = [];
+            for (let i = 0; i < 20; ++i) {
+              const t = performance.now();
+              s.module._kestova_draw_to(s.count);
+              times.push(performance.now() - t);
+            }
+            times.sort((a, b) => a - b);
+            return times[10];
+          }));
+          await p.click('.kv-pause');
+          // The keys go to the program's window again, as a click on it would make them.
+          await p.evaluate(() => window.kestovaPage.focusables[0].focus());
           await p.keyboard.press('Escape');
           await waitStatus(p);
           await p.close();
@@ -114,6 +134,8 @@ async function main() {
         row(`${name} page load to first frame vs a minimal WebGL page`, ratio(start, first),
             `${start.toFixed(0)} ms vs ${first.toFixed(0)} ms`);
         row(`${name} page main thread busy while animating`, '-', `${(median(m.busy) * 100).toFixed(0)} %`);
+        row(`${name} page step at the held frame's last call vs a frame`, ratio(median(m.step), cost),
+            `${median(m.step).toFixed(3)} ms vs ${cost.toFixed(3)} ms`);
       }
     }, {deadlineMs: 600000, headers: ISOLATED});
   } finally {

@@ -181,6 +181,11 @@ EMSCRIPTEN_KEEPALIVE const char* kestova_state() {
 EMSCRIPTEN_KEEPALIVE void kestova_step(int position) {
   if (Current() && position > 0) Current()->StepTo(static_cast<std::size_t>(position));
 }
+// Draws the held frame after its first `position` calls at once, for the page's
+// benchmark, which times it beside the program's own frames.
+EMSCRIPTEN_KEEPALIVE void kestova_draw_to(int position) {
+  if (Current() && Current()->Holding() && position > 0) Current()->DrawTo(static_cast<std::size_t>(position));
+}
 EMSCRIPTEN_KEEPALIVE void kestova_pause() {
   if (Current()) Current()->Pause();
 }
