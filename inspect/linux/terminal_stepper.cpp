@@ -83,11 +83,10 @@ void TerminalStepper::Shown(Session& session) {
   if (!told_) {
     told_ = true;
     std::printf(
-        "%s: frame %ld is held, %zu calls. Keys here: Right and Left step one call, Down and Up go to the next "
-        "and "
-        "the previous glEnd, End and Home to the last call and the first. The window's keys are its own: Esc "
-        "there "
-        "ends the program.\n",
+        "%s: frame %ld is held, %zu calls. "
+        "Keys here: Right and Left step one call, Down and Up go to the next and the previous glEnd, "
+        "End and Home to the last call and the first. "
+        "The window's keys are its own: Esc there ends the program.\n",
         session.program(), static_cast<long>(frame.number), frame.calls.size());
   }
   const std::size_t at = session.Position();
