@@ -12,7 +12,10 @@
 //   - the bytes a first visit moves over the wire by the first frame, against 300 KB,
 //     and what a second visit moves;
 //   - the first frame on a slow phone network (1.44 Mbps down, 562.5 ms round trip,
-//     DevTools' throttling) from an empty cache, against 4 s.
+//     DevTools' throttling) from an empty cache, against 4 s;
+//   - a step of the stepper at a held frame's last call (the whole frame drawn again
+//     by the inspector) against the program's own frames, each from its first call
+//     to its swap.
 // Medians of the repetitions. Run by scripts/bench; never part of the tests.
 'use strict';
 const fs = require('fs');
@@ -154,7 +157,8 @@ async function main() {
     await run(site, async ({site: server, browser}) => {
       const minimal = {first: [], clear: [], context: []};
       const programs = Object.fromEntries(PROGRAMS.map((p) => [p, {first: [], cost: [], gaps: [], busy: [], slow: [],
-                                                                   bytes: [], again: [], phases: []}]));
+                                                                   bytes: [], again: [], phases: [],
+                                                                   step: []}]));
       // A first load, untimed: the browser starts its GPU process for the first WebGL
       // context, which neither figure should carry.
       const warm = await browser.newPage();
@@ -193,6 +197,22 @@ async function main() {
           // From the moment the loop read its clock to the swap: the frame's own cost.
           m.cost.push(median(f.times.slice(1).map((t, i) => t - f.starts[i + 1])));
           for (let i = 2; i < f.clocks.length; ++i) m.gaps.push(f.clocks[i] - f.clocks[i - 1]);
+          // Paused: the frame being drawn is held; each step draws it whole again.
+          await p.click('.kv-pause');
+          await p.waitForSelector('.kv-stepper.kv-held', {timeout: 60000});
+          m.step.push(await p.evaluate(() => {
+            const s = window.kestovaStepper, times = [];
+            for (let i = 0; i < 20; ++i) {
+              const t = performance.now();
+              s.module._kestova_draw_to(s.count);
+              times.push(performance.now() - t);
+            }
+            times.sort((a, b) => a - b);
+            return times[10];
+          }));
+          await p.click('.kv-pause');
+          // The keys go to the program's window again, as a click on it would make them.
+          await p.evaluate(() => window.kestovaPage.focusables[0].focus());
           await p.keyboard.press('Escape');
           await waitStatus(p);
           await p.close();
@@ -227,6 +247,8 @@ async function main() {
             `${(median(m.bytes) / 1024).toFixed(1)} KiB; a second visit ${(median(m.again) / 1024).toFixed(1)} KiB`);
         row(`${name} page first frame on a slow network (1.44 Mbps, 562.5 ms) vs 4 s`,
             ratio(median(m.slow), SLOW_FIRST_FRAME_AIMED_AT_MS), `${median(m.slow).toFixed(0)} ms from an empty cache`);
+        row(`${name} page step at the held frame's last call vs a frame`, ratio(median(m.step), cost),
+            `${median(m.step).toFixed(3)} ms vs ${cost.toFixed(3)} ms`);
       }
     }, {deadlineMs: 600000, headers: ISOLATED});
   } finally {

@@ -56,8 +56,15 @@ function(kestova_add_program scene)
   if(EMSCRIPTEN)
     target_link_libraries(${name} PRIVATE ${scene} kestova_host kestova_platform_glx kestova_webgl)
     kestova_web_program(${name})
+    # Its twin with line information, for the page's stepper and check (cmake/web.cmake).
+    add_executable(${name}-lines ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
+    target_link_libraries(${name}-lines PRIVATE ${scene} kestova_host kestova_platform_glx kestova_webgl)
+    kestova_web_program(${name}-lines LINES)
+    set_target_properties(${name}-lines PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   else()
     target_link_libraries(${name} PRIVATE ${scene} kestova_host kestova_platform_glx OpenGL::GL ${ARGN})
+    # The inspector's capture, asked for only by KESTOVA_GL_CHECK, KESTOVA_TRACE or KESTOVA_STEP.
+    target_link_libraries(${name} PRIVATE kestova_inspect_side)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
   # A page has no window icons to set.

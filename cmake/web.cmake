@@ -8,13 +8,31 @@
 # stack that ASYNCIFY saves runs through the host's std::function handlers, so it
 # gets room to be deep.
 set(KESTOVA_WEB_LINK_FLAGS
-  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','ENV']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','UTF8ToString','ENV','HEAPU8']"
   -sASYNCIFY=1
+  # The GL entry points (the inspector's capture, inspect/web/web_gl.cpp) never
+  # give the browser its turn: neither they nor a scene that calls them need
+  # ASYNCIFY's instrumentation, which would also blur the scene's source lines.
+  "-sASYNCIFY_REMOVE=['gl*','SwapBuffers*']"
   -sASYNCIFY_STACK_SIZE=65536
   -sEXIT_RUNTIME=1
   -sALLOW_MEMORY_GROWTH=1)
 
+# Line information for the inspector, which names each GL call by its file and
+# line. Every object keeps its DWARF (-g), and each program is linked twice: as the
+# page runs it (no line information), and as NAME-lines, the same program for the
+# stepper and the check, whose DWARF goes to a file beside it. That twin is linked
+# without binaryen's optimizer (-O1): its passes lose the lines of calls whose
+# arguments are constants, in DWARF and source maps alike. It is larger, and the
+# page fetches it only when the stepper or the check is asked for.
+add_compile_options(-g)
+
+# kestova_web_program(NAME [LINES]): LINES for the twin with line information.
 function(kestova_web_program name)
+  cmake_parse_arguments(W "LINES" "" "" ${ARGN})
+  if(W_LINES)
+    target_link_options(${name} PRIVATE -O1 -gseparate-dwarf=$<TARGET_FILE_DIR:${name}>/${name}.debug.wasm)
+  endif()
   target_link_options(${name} PRIVATE ${KESTOVA_WEB_LINK_FLAGS}
     -sMODULARIZE=1
     -sEXPORT_NAME=KestovaProgram

@@ -3,10 +3,13 @@
 
 #include "host/gl_check.h"
 #include "host/module1.h"
+#include "inspect/session.h"
 #include "platform/mmtime.h"
 #include "platform/wgl.h"
 
 #include <climits>
+#include <cstdio>
+#include <string>
 
 namespace {
 constexpr int TIMER1_INTERVAL_MS = 50;
@@ -38,6 +41,19 @@ Form1::Form1(const SampleDefinition& definition)
 Form1::~Form1() = default;
 
 void Form1::Form_Load() {
+  // The inspector sees the calls from the context's first on, so it starts before it.
+  const inspect::Options asked = inspect::Options::FromEnvironment();
+  std::string why;
+  if (!inspect::Start(asked, definition_.Name, why)) {
+    std::fprintf(stderr, "%s: the GL calls cannot be followed here: %s\n", definition_.Name, why.c_str());
+    // A trace or a stepper with nothing to show is no start; the check reads glGetError still.
+    if (asked.trace >= 0 || asked.step >= 0) {
+      StartFailed = true;
+      window_.Unload();
+      return;
+    }
+  }
+  inspector_ = inspect::Current();
   // Asked before the context is made: the driver's messages need a debug context.
   if (gl_check_) WglRequestDebugContext(true);
   if (!Module1::InitOpenGL(Picture1.hDC())) {
@@ -58,6 +74,16 @@ void Form1::Form_Load() {
 }
 
 void Form1::DrawFrame() {
+  if (inspector_) inspector_->FrameBegins();
+  // Once the frame a trace asked for is printed, the program's work is done.
+  if (!(inspector_ && inspector_->Finished())) DrawCheckedFrame();
+  if (inspector_ && inspector_->Finished() && !EndRequested) {
+    EndRequested = true;
+    window_.Unload();
+  }
+}
+
+void Form1::DrawCheckedFrame() {
   if (!gl_check_) {
     definition_.DrawFrame(*this);
     return;
@@ -90,6 +116,7 @@ void Form1::Form_KeyDown(std::int16_t KeyCode, std::int16_t /*Shift*/) {
 
 void Form1::Form_Unload(std::int16_t& /*Cancel*/) {
   EndRequested = true;  // before the context goes, so the loop draws no more
+  if (inspector_) inspector_->ProgramEnds();
   Module1::EndOpenGL();
 }
 
@@ -101,6 +128,11 @@ void Form1::Timer1_Timer() {
     for (;;) {
       PumpEvents();
       if (EndRequested) return;
+      // The stepper holds a frame: no new one is drawn, and the stepper has its turn.
+      if (inspector_ && inspector_->Holding()) {
+        inspector_->Idle();
+        continue;
+      }
       const DWORD elapsed = Clock() - last_frame_time;  // unsigned: right across the wrap
       if (elapsed >= FRAME_INTERVAL_MS) break;
     }

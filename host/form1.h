@@ -10,6 +10,9 @@
 #include <memory>
 
 class Form1;
+namespace inspect {
+class Session;
+}
 
 // What a sample plugs into the host. Every field starts empty or zero; a sample's
 // definition is one literal that names each field (.Name = ..., .Caption = ...), in
@@ -58,7 +61,12 @@ class Form1 {
   std::function<void()> PumpEvents;
 
  private:
+  void DrawCheckedFrame();  // DrawFrame's own step, the GL check's reading round it
+
   bool gl_check_ = false;  // KESTOVA_GL_CHECK=1: GlCheck reads GL's errors after each step
+  // The inspector, when the GL check, a trace or the stepper asks for it: it sees
+  // every GL call, and the host tells it where frames begin.
+  inspect::Session* inspector_ = nullptr;
 
  public:
   void Form_Load();

@@ -1,7 +1,9 @@
-// The opt-in GL check (KESTOVA_GL_CHECK=1): after the set-up and after every frame
-// it reads GL's errors and prints each new one once on stderr, saying which program,
-// which frame and which phase made it. Where the driver has KHR_debug it also prints
-// the driver's own message, which names the call. Off, it makes no GL call at all.
+// The opt-in GL check (KESTOVA_GL_CHECK=1): each mistake the inspector's rules find
+// is printed once on stderr, with its program, frame and phase, the file and line
+// of the call at fault, what is wrong and what to do. After the set-up and after
+// every frame it reads GL's errors, and prints each one no rule has named; where the
+// driver has KHR_debug, the driver's own message too. Each line is printed once per
+// phase. Off, it makes no GL call at all.
 #pragma once
 
 #include <cstdint>

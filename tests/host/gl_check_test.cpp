@@ -46,13 +46,32 @@ SampleDefinition Mistaken() {
   return d;
 }
 
+// The set-up's mistake made again in frames 1 and 2 (GL holds one error until it is
+// read, so one a frame), and another from frame 3 on. The set-up draws frame 1, as
+// kestova3's does.
+SampleDefinition MistakenAlike() {
+  SampleDefinition d = BareSample();
+  d.SetUp = [](Form1& form) {
+    glEnable(GL_DEPTH);
+    form.DrawFrame();
+  };
+  d.DrawFrame = [](Form1& form) {
+    if (form.CountFrame() < 3) {
+      glEnable(GL_DEPTH);
+    } else {
+      glLineWidth(0);
+    }
+  };
+  return d;
+}
+
 // Loads the form (set-up and frame 1), draws frames 2 to 4 and unloads it; returns
 // stderr, and leaves the context calls up to the unload in fakewgl's log.
-std::string LoadAndDraw(const char* check) {
+std::string LoadAndDraw(const char* check, const SampleDefinition& definition = Mistaken()) {
   SetCheck(check);
   fakewgl::Reset();
   gltrace::Reset();
-  Form1 form(Mistaken());
+  Form1 form(definition);
   ::testing::internal::CaptureStderr();
   form.Form_Load();
   for (int i = 0; i < 3; ++i) form.DrawFrame();
@@ -70,6 +89,14 @@ TEST(GlCheck, EachErrorOnceWithItsProgramFrameAndStep) {
             "kestova-test: before frame 1, SetUp: GL_INVALID_ENUM\n"
             "kestova-test: frame 1, DrawFrame: GL_STACK_UNDERFLOW\n"
             "kestova-test: frame 2, DrawFrame: GL_INVALID_OPERATION\n");
+}
+
+// The set-up's error does not stand for the frames': each phase says its own once.
+TEST(GlCheck, EachErrorOncePerPhaseAndText) {
+  EXPECT_EQ(LoadAndDraw("1", MistakenAlike()),
+            "kestova-test: before frame 1, SetUp: GL_INVALID_ENUM\n"
+            "kestova-test: frame 1, DrawFrame: GL_INVALID_ENUM\n"
+            "kestova-test: frame 3, DrawFrame: GL_INVALID_VALUE\n");
 }
 
 TEST(GlCheck, OffUnlessSetToOneAndThenReadsNothing) {

@@ -9,6 +9,7 @@ PROGRAMS_DIR holds NAME.js and NAME.wasm for each program, as the browser build 
 --original-face ships Debian's face file as it is in place of the subset.
 """
 import configparser
+import difflib
 import html
 import pathlib
 import re
@@ -60,6 +61,87 @@ def page(title, body, extra=""):
 
 def anchor(rel):
     return "src-" + re.sub(r"[^A-Za-z0-9_.-]", "-", rel)
+
+
+def uleb(data, at):
+    value, shift = 0, 0
+    while True:
+        byte = data[at]
+        at += 1
+        value |= (byte & 0x7F) << shift
+        shift += 7
+        if not byte & 0x80:
+            return value, at
+
+
+# DWARF 4, as clang writes it for WebAssembly, names files in .debug_line itself;
+# DWARF 5 in .debug_line_str.
+LINE_SECTIONS = (b".debug_line", b".debug_line_str")
+
+
+def line_tables(debug_module):
+    """Of a module's DWARF file, the sections the inspector reads lines from, in a
+    module of their own: the rest of the DWARF is many times their size."""
+    out, at = bytearray(debug_module[:8]), 8
+    while at < len(debug_module):
+        start = at
+        section_id = debug_module[at]
+        size, at = uleb(debug_module, at + 1)
+        end = at + size
+        if section_id == 0:
+            length, name_at = uleb(debug_module, at)
+            if debug_module[name_at:name_at + length] in LINE_SECTIONS:
+                out += debug_module[start:end]
+        at = end
+    return bytes(out)
+
+
+def exercises(tree, programs, name, row):
+    """The guide's exercises built for the page (cmake/web_exercises.cmake): for
+    each, its number, title and the unified diff its edit makes to the scene, from
+    the edited copy the build made."""
+    folder = row["folder"]
+    guide = (tree / row["guide"]).read_text(encoding="utf-8")
+    titles = dict(re.findall(r"^### ([0-9]+)\. (.+)$", guide, flags=re.M))
+    found = []
+    for n in sorted(titles, key=int):
+        built = programs.parent / "exercises" / name / n
+        if not (programs / f"{name}-exercise{n}.js").exists() or not built.is_dir():
+            continue
+        copies = [p for p in built.iterdir() if p.suffix == ".cpp"]
+        if len(copies) != 1:
+            continue
+        original = tree / folder / copies[0].name
+        shown = f"{folder}/{copies[0].name}"
+        diff = difflib.unified_diff(original.read_text(encoding="utf-8").splitlines(),
+                                    copies[0].read_text(encoding="utf-8").splitlines(),
+                                    fromfile=shown, tofile=shown, n=2, lineterm="")
+        found.append((n, titles[n], list(diff)))
+    return found
+
+
+def exercise_list(name, found):
+    if not found:
+        return ""
+    items = []
+    for n, title, diff in found:
+        lines = []
+        for line in diff:
+            kind = "kv-add" if line.startswith("+") and not line.startswith("+++") else \
+                   "kv-del" if line.startswith("-") and not line.startswith("---") else ""
+            text = html.escape(line)
+            lines.append(f'<span class="{kind}">{text}</span>' if kind else text)
+        items.append(f'<li class="kv-exercise" data-exercise="{n}"><h3><a href="{name}.html?exercise={n}">'
+                     f'{n}. {html.escape(title)}</a></h3>\n<pre class="kv-diff">' + "\n".join(lines) + "</pre></li>")
+    return f"""<section class="kv-exercises" aria-label="The guide's changes, ready to run">
+<h2>Run a change</h2>
+<p>Each change of the guide below, made in a copy of the scene and built with the site: choose one to
+run it here in place of the program as it comes (<a href="{name}.html">back to that</a>). The
+stepper and its Pause button work on it too.</p>
+<ul class="kv-exercise-list">
+{chr(10).join(items)}
+</ul>
+</section>"""
 
 
 def sources(tree, folder):
@@ -261,7 +343,7 @@ def main():
         shutil.rmtree(out)
     (out / "fonts").mkdir(parents=True)
     here = pathlib.Path(__file__).resolve().parent
-    for f in ("kestova.css", "run.js"):
+    for f in ("kestova.css", "run.js", "stepper.js", "stepper.css"):
         shutil.copy(here / f, out / f)
     shutil.copy(here.parent / "page.js", out / "page.js")
     face = write_face(tree, out, original_face)
@@ -287,11 +369,19 @@ def main():
         caption, what = row["caption"], row["summary"]
         for suffix in (".js", ".wasm"):
             shutil.copy(programs / f"{name}{suffix}", out / f"{name}{suffix}")
+            # The twin with line information, fetched only for the stepper or the check.
+            shutil.copy(programs / f"{name}-lines{suffix}", out / f"{name}-lines{suffix}")
+        (out / f"{name}-lines.lines").write_bytes(line_tables((programs / f"{name}-lines.debug.wasm").read_bytes()))
+        # The guide's exercises built for the page: each fetched only when chosen.
+        found = exercises(tree, programs, name, row)
+        for n, _, _ in found:
+            for suffix in (".js", ".wasm"):
+                shutil.copy(programs / f"{name}-exercise{n}{suffix}", out / f"{name}-exercise{n}{suffix}")
         wasm_bytes = (out / f"{name}.wasm").stat().st_size
         source_html, files = sources(tree, row["folder"])
         # The module and the face start with the page, beside its scripts, not after them.
         preload = (f'<link rel="preload" href="{name}.wasm" as="fetch" type="application/wasm" crossorigin>\n'
-                   f'<link rel="preload" href="{face}" as="fetch" crossorigin>\n' + STARTING)
+                   f'<link rel="preload" href="{face}" as="fetch" crossorigin>\n' + '<link rel="stylesheet" href="stepper.css">\n' + STARTING)
         body = f"""<header><p><a href="index.html">kestova</a></p><h1>{name}: {html.escape(what)}</h1></header>
 <main>
 <section class="kv-run" aria-label="The running program">
@@ -303,6 +393,7 @@ def main():
 <noscript><p class="kv-notice">{name} runs in the page with JavaScript and WebAssembly; both are off here.</p></noscript>
 <p>Esc or the window's × ends the program. The page then says how it ended. Tab and
 Shift+Tab move into the window and out of it again.</p>
+{exercise_list(name, found)}
 <section class="kv-guide kv-later" aria-label="The guide">
 {guide(tree, row["guide"], rows, files, out)}
 </section>
@@ -313,6 +404,7 @@ Shift+Tab move into the window and out of it again.</p>
 </main>
 <footer class="kv-later"><p>{credit}</p></footer>
 <script src="page.js"></script>
+<script src="stepper.js"></script>
 <script src="{name}.js"></script>
 <script src="run.js" data-program="{name}" data-face="{face}" data-face-bytes="{face_bytes}"
  data-wasm-bytes="{wasm_bytes}"></script>"""

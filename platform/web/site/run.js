@@ -134,15 +134,20 @@
     const kp = new KestovaPage(host, program);
     window.kestovaPage = kp;  // the page tests read the frames' times here
     window.kestovaStatus = null;
+    // The stepper beside the window: a pause button now, the frame once one is held.
+    if (typeof KestovaStepper !== 'undefined') {
+      if (window.kestovaStepper) window.kestovaStepper.root.remove();
+      kp.stepper = window.kestovaStepper = new KestovaStepper(host);
+    }
     kp.onFirstFrame = () => {
       loaded();
       showPictures();
     };
     kp.onMessageBox = loaded;  // a box before any frame: the program has loaded
     try {
-      const [bytes, module] = await Promise.all([face, wasm()]);
+      const bytes = await face;
       if (bytes) kp.faceBytes = bytes;
-      const statusCode = await KestovaPlatformStart(kp, program, module);
+      const statusCode = await KestovaPlatformStart(kp, program, wasm);
       loaded();
       window.kestovaStatus = statusCode;
       ended(program + ' has ended with status ' + statusCode + '.');
@@ -164,29 +169,67 @@
   start();
 })();
 
-// Resolves with the program's exit status once main has returned; module is its
-// compiled WebAssembly. A page opened with ?check runs the program with the GL check
-// on, as KESTOVA_GL_CHECK=1 does on the desktop: its lines go to the console.
-async function KestovaPlatformStart(kp, program, module) {
-  const check = new URLSearchParams(location.search).has('check');
+// Resolves with the program's exit status once main has returned; wasm() gives the
+// page's program compiled. A page opened with ?check runs the program with the GL
+// check on, as KESTOVA_GL_CHECK=1 does on the desktop: its lines go to the console.
+// With ?frame=N (and &call=C) it holds frame N in the stepper, as KESTOVA_STEP=N (and
+// KESTOVA_STEP_CALL=C) do; any other page may pause (KESTOVA_PAUSE=1) and hold the
+// frame being drawn. With ?exercise=N a guide's exercise runs in place of the program.
+async function KestovaPlatformStart(kp, program, wasm) {
+  const query = new URLSearchParams(location.search);
+  const check = query.has('check');
+  const whole = (name) => (/^[0-9]{1,9}$/.test(query.get(name) || '') ? query.get(name) : null);
+  const frame = whole('frame'), call = whole('call'), exercise = whole('exercise');
+  const load = (src) => new Promise((resolve, reject) => {
+    const script = document.createElement('script');
+    script.src = src;
+    script.onload = resolve;
+    script.onerror = () => reject(new Error(src + ' could not be loaded'));
+    document.head.append(script);
+  });
+  // A guide's exercise runs in place of the program as it comes, fetched now.
+  // Otherwise the stepper and the check name each call's source line: the program's
+  // twin built with line information does (cmake/web.cmake), in place of the page's own.
+  // Either brings a module of its own; the page's own is the one compiled as it loaded.
+  const withLines = exercise === null && (check || frame !== null);
+  if (exercise !== null) {
+    await load(program + '-exercise' + exercise + '.js');
+    for (const item of document.querySelectorAll('.kv-exercise')) {
+      item.classList.toggle('kv-running', item.dataset.exercise === exercise);
+    }
+  } else if (withLines) {
+    await load(program + '-lines.js');
+  }
+  const own = exercise === null && !withLines;
+  const compiled = own ? await wasm() : null;
   let failed = null;
   const failure = new Promise((_, reject) => {
     failed = reject;
   });
-  const ready = KestovaProgram({
+  const settings = {
     kp,
     thisProgram: program,
-    // The module compiled once for the page, instantiated afresh for each start.
-    instantiateWasm(imports, receive) {
-      WebAssembly.instantiate(module, imports).then((i) => receive(i, module), failed);
-      return {};
-    },
     preRun: [(m) => {
       if (check) m.ENV.KESTOVA_GL_CHECK = '1';
+      if (kp.stepper) m.ENV.KESTOVA_PAUSE = '1';
+      if (frame !== null && Number(frame) > 0) m.ENV.KESTOVA_STEP = frame;
+      if (call !== null && Number(call) > 0) m.ENV.KESTOVA_STEP_CALL = call;
     }],
     print: (text) => console.log(text),
     printErr: (text) => console.error(text),
-  });
-  const instance = await Promise.race([ready, failure]);
-  return instance.ccall('main', 'number', [], [], {async: true});
+  };
+  if (own) {
+    // The module compiled once for the page, instantiated afresh for each start.
+    settings.instantiateWasm = (imports, receive) => {
+      WebAssembly.instantiate(compiled, imports).then((i) => receive(i, compiled), failed);
+      return {};
+    };
+  }
+  const module = await Promise.race([KestovaProgram(settings), failure]);
+  if (kp.stepper) {
+    kp.stepper.attach(module, program, withLines, exercise === null);
+    // The check's lines and the stepper's calls name their source lines from the start.
+    if (withLines) await kp.stepper.loadLines();
+  }
+  return module.ccall('main', 'number', [], [], {async: true});
 }

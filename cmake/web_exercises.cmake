@@ -1,0 +1,26 @@
+# The guides' exercises in the browser's site: each guide's "Change it" exercise
+# applied to a copy of its scene (the same edit text the tests apply) and built as
+# a program of its own, NAME-exerciseN, which a page fetches only when one chooses
+# to run it. make_site.py lists them under each program with their diffs.
+include(${PROJECT_SOURCE_DIR}/cmake/guide_exercises.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/scene_variants.cmake)
+
+# Exercises the page's GL layer cannot draw, each with the reason.
+# kestova3:4 asks for glShadeModel(GL_FLAT), which platform/web/gl_fixed.cpp does not have.
+set(KESTOVA_WEB_EXERCISES_LEFT_OUT kestova3:4)
+
+set(KESTOVA_WEB_EXERCISES)
+foreach(program ${KESTOVA_PROGRAMS})
+  set(dir ${PROJECT_BINARY_DIR}/exercises/${program})
+  kestova_guide_exercises(${PROJECT_SOURCE_DIR}/${KESTOVA_${program}_guide} ${dir} ids)
+  foreach(n ${ids})
+    if("${program}:${n}" IN_LIST KESTOVA_WEB_EXERCISES_LEFT_OUT)
+      continue()
+    endif()
+    set(target ${program}-exercise${n})
+    kestova_scene_variant(${target} ${program} ${EXERCISE_${n}_FILE} ${dir}/${n}/edit.cmake ${dir}/${n}
+      "${KESTOVA_${program}_guide}, exercise ${n}")
+    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    list(APPEND KESTOVA_WEB_EXERCISES ${target})
+  endforeach()
+endforeach()
