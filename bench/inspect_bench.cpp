@@ -6,10 +6,10 @@
 //   kestova_bench_inspect PROGRAM [benchmark flags]
 // The stepper holds frame 1 (KESTOVA_STEP=1); then the capture is taken out again,
 // so the program's own frames go to libGL as they do with nothing asked.
-#include "bench/programs.h"
 #include "bench/results.h"
 #include "harness/live_window.h"
 #include "inspect/session.h"
+#include "samples/programs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,7 +46,9 @@ void BM_Check(benchmark::State& state) {
 int main(int argc, char** argv) {
   const Program* program = argc > 1 ? ProgramNamed(argv[1]) : nullptr;
   if (!program) {
-    std::fprintf(stderr, "usage: kestova_bench_inspect kestova1|kestova2|kestova3|kestova4 [benchmark flags]\n");
+    std::string names;
+    for (const Program& p : Programs()) names += (names.empty() ? "" : "|") + std::string(p.name);
+    std::fprintf(stderr, "usage: kestova_bench_inspect %s [benchmark flags]\n", names.c_str());
     return 2;
   }
   argv[1] = argv[0];

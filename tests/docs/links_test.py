@@ -186,8 +186,9 @@ def site_links(tree):
         scratch = pathlib.Path(scratch)
         programs = scratch / "programs"
         programs.mkdir()
+        # Empty stand-ins for each program and its twin with line information.
         for guide in sorted((tree / "docs").glob("kestova[0-9].md")):
-            for suffix in (".js", ".wasm"):
+            for suffix in (".js", ".wasm", "-lines.js", "-lines.wasm", "-lines.debug.wasm"):
                 (programs / f"{guide.stem}{suffix}").write_text("", encoding="utf-8")
         site = scratch / "site"
         subprocess.run(["/usr/bin/python3", str(tree / "platform/web/site/make_site.py"), str(tree), str(programs),

@@ -116,7 +116,12 @@ else
 fi
 # The site as the browser build makes it, from stand-ins for the programs' code.
 mkdir -p "$work/programs"
-for name in $("$src/scripts/programs"); do : >"$work/programs/$name.js" && : >"$work/programs/$name.wasm"; done
+# Each program, and its twin with line information that the stepper fetches.
+for name in $("$src/scripts/programs"); do
+  for file in "$name.js" "$name.wasm" "$name-lines.js" "$name-lines.wasm" "$name-lines.debug.wasm"; do
+    : >"$work/programs/$file"
+  done
+done
 if /usr/bin/python3 "$src/platform/web/site/make_site.py" "$src" "$work/programs" "$work/site" >"$work/site.log" 2>&1; then
   check "the site's index links kestova5's page" grep -qF '<a href="kestova5.html"><b>kestova5</b></a>' "$work/site/index.html"
   check "and the page is titled with its caption" grep -qF "<title>kestova5 — $CAPTION</title>" "$work/site/kestova5.html"
