@@ -371,9 +371,9 @@ class WebKitPage {
     return png;
   }
 
-  // WebKitGTK's screenshot is the last frame the browser presented, and on a busy
-  // machine that can be older than the page: a focus ring moved a moment ago still
-  // on the control it left. So a mark of ours goes into a corner and out again, and
+  // WebKitGTK's screenshot can be of a frame drawn before the page's latest changes:
+  // on a busy machine, a focus ring moved a moment ago still on the control it
+  // left. So a mark of ours goes into a corner and out again, and
   // the first screenshot without it, after one with it, is returned: screenshots
   // come in the order frames are presented, so it is of a frame drawn after every
   // change made before the call. Fails, saying so, when no such frame comes.
