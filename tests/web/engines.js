@@ -16,6 +16,7 @@ const net = require('net');
 const os = require('os');
 const path = require('path');
 const puppeteer = require('puppeteer-core');
+const {decode: decodePng} = require('./png.js');
 
 const ENGINES = ['chromium', 'firefox', 'webkit'];
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
@@ -182,6 +183,11 @@ const CONSOLE_RECORDER = `<script>(function () {
   addEventListener('unhandledrejection', (e) => kept.push({type: 'error', text: String(e.reason)}));
 })();</script>`;
 
+// The mark that tells a screenshot taken after a change from one taken before it
+// (WebKitPage.current): a colour the pages do not use (not kestova4's magenta key).
+const MARK_ID = 'kestova-screenshot-mark';
+const MARK = [7, 250, 131];
+
 class WebKitBrowser {
   constructor(driver) {
     this.driver = driver;
@@ -211,6 +217,7 @@ class WebKitElement {
   }
 
   async screenshot({path: file}) {
+    await this.page.current();
     const png = Buffer.from(await this.element.takeScreenshot(), 'base64');
     if (file) fs.writeFileSync(file, png);
     return png;
@@ -359,9 +366,41 @@ class WebKitPage {
   }
 
   async screenshot({path: file} = {}) {
-    const png = Buffer.from(await this.driver.takeScreenshot(), 'base64');
+    const png = await this.current();
     if (file) fs.writeFileSync(file, png);
     return png;
+  }
+
+  // WebKitGTK's screenshot can be of a frame drawn before the page's latest changes:
+  // on a busy machine, a focus ring moved a moment ago still on the control it
+  // left. So a mark of ours goes into a corner and out again, and
+  // the first screenshot without it, after one with it, is returned: screenshots
+  // come in the order frames are presented, so it is of a frame drawn after every
+  // change made before the call. Fails, saying so, when no such frame comes.
+  async current(timeoutMs = 10000) {
+    const until = Date.now() + timeoutMs;
+    const late = () => {
+      if (Date.now() > until) throw new Error(`WebKitGTK presented no frame of the page as it is within ${timeoutMs} ms`);
+    };
+    const shoot = async () => Buffer.from(await this.driver.takeScreenshot(), 'base64');
+    const at = await this.driver.executeScript(`const m = document.createElement('div');
+      m.id = ${JSON.stringify(MARK_ID)};
+      m.style.cssText = 'position: fixed; right: 0; bottom: 0; width: 4px; height: 4px; margin: 0; padding: 0; ' +
+          'border: 0; background: rgb(${MARK.join(', ')}); z-index: 2147483647; pointer-events: none';
+      document.documentElement.append(m);
+      const r = m.getBoundingClientRect();
+      return [Math.floor((r.x + 2) * devicePixelRatio), Math.floor((r.y + 2) * devicePixelRatio)];`);
+    const marked = (shot) => decodePng(shot).at(at[0], at[1]).every((v, c) => Math.abs(v - MARK[c]) <= 8);
+    try {
+      while (!marked(await shoot())) late();
+    } finally {
+      await this.driver.executeScript(`document.getElementById(${JSON.stringify(MARK_ID)})?.remove();`);
+    }
+    for (;;) {
+      const shot = await shoot();
+      if (!marked(shot)) return shot;
+      late();
+    }
   }
 
   async close() {

@@ -195,21 +195,27 @@ async function main() {
         const t = document.querySelectorAll('.kv-label')[0].textContent;
         return t.startsWith(p) && Number(t.slice(p.length).split(',')[0]) < limit;
       }, {timeout: 10000, polling: 10}, DIFFUSE, v);
-      const stays = async (v, why) => {
-        await waitFrames(page, (await page.evaluate(() => window.kestovaPage.frameTimes.length)) + 40);
+      const frames = () => page.evaluate(() => window.kestovaPage.frameTimes.length);
+      // With the finger lifted, the value holds. A step made just before the lift
+      // reaches the label only when the program next takes its events, which it does
+      // before it draws: so the value is read after one frame more, then 40 after.
+      const stays = async (why) => {
+        await waitFrames(page, (await frames()) + 1);
+        const v = await red();
+        await waitFrames(page, (await frames()) + 40);
         assert.equal(await red(), v, why);
+        return v;
       };
       // A tap steps once (more only where the machine held the finger down past the
       // repeat's delay), and stops with the finger.
       await page.touchscreen.tap(ax, ay);
       await redBelow(255);
-      const tapped = await red();
-      await stays(tapped, 'the tap stopped with the finger');
+      const tapped = await stays('the tap stopped with the finger');
       // Held: it goes on stepping until the finger lifts, then stops.
       await page.touchscreen.touchStart(ax, ay);
       await redBelow(tapped - 3);
       await page.touchscreen.touchEnd();
-      await stays(await red(), 'the hold stopped with the finger');
+      await stays('the hold stopped with the finger');
       // A drag of the ambient red's thumb past the trough's left end.
       const [tx, ty] = await centre(await bars[6].$('.kv-thumb'));
       const trough = await (await bars[6].$('.kv-trough')).boundingBox();
