@@ -44,13 +44,29 @@ function variantsOf(file, stat) {
   return variants.get(key);
 }
 
-// Starts compressing every file of the site, so that the first visit waits for none.
+// Compresses every file of the site ahead of its first request, the smallest first
+// and one file at a time: the site holds megabytes fetched only when asked for (the
+// programs' twins with line information), and a request for a file not yet made
+// starts it at once rather than queueing behind all of those for the pool's threads.
+// Returns a function that stops it after the file under way.
 function warm(root) {
+  let stopped = false;
+  const files = [];
   for (const entry of fs.readdirSync(root, {withFileTypes: true, recursive: true})) {
     if (!entry.isFile()) continue;
     const file = path.join(entry.parentPath || entry.path, entry.name);
-    variantsOf(file, fs.statSync(file)).catch(() => {});
+    files.push({file, stat: fs.statSync(file)});
   }
+  files.sort((a, b) => a.stat.size - b.stat.size);
+  (async () => {
+    for (const {file, stat} of files) {
+      if (stopped) return;
+      await variantsOf(file, stat).catch(() => {});
+    }
+  })();
+  return () => {
+    stopped = true;
+  };
 }
 
 // Serves dir on 127.0.0.1: compressed where the browser takes it (brotli, else
@@ -75,7 +91,7 @@ function serve(dir, {port = 0, headers = {}, refuse = [], delay = {}, inject = '
     }
     answer(req, res);
   });
-  warm(root);
+  const stopWarming = warm(root);
   const answer = async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
     let file = path.normalize(path.join(root, decodeURIComponent(url.pathname)));
@@ -124,6 +140,7 @@ function serve(dir, {port = 0, headers = {}, refuse = [], delay = {}, inject = '
     server.listen(port, '127.0.0.1', () => {
       resolve({url: `http://127.0.0.1:${server.address().port}/`,
                close: () => new Promise((done) => {
+                 stopWarming();
                  for (const t of timers) clearTimeout(t);
                  server.close(() => done());
                  server.closeAllConnections();

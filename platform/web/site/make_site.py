@@ -380,8 +380,15 @@ def main():
         wasm_bytes = (out / f"{name}.wasm").stat().st_size
         source_html, files = sources(tree, row["folder"])
         # The module and the face start with the page, beside its scripts, not after them.
-        preload = (f'<link rel="preload" href="{name}.wasm" as="fetch" type="application/wasm" crossorigin>\n'
-                   f'<link rel="preload" href="{face}" as="fetch" crossorigin>\n' + '<link rel="stylesheet" href="stepper.css">\n' + STARTING)
+        # The module only where the page runs it: ?check, ?frame and ?exercise bring one of
+        # their own (run.js), and a module preloaded but never used is a console warning.
+        preload = ('<script>\nif (!/[?&](check|frame|exercise)\\b/.test(location.search)) {\n'
+                   '  const link = document.createElement(\'link\');\n'
+                   f'  Object.assign(link, {{rel: \'preload\', href: \'{name}.wasm\', as: \'fetch\', '
+                   'type: \'application/wasm\', crossOrigin: \'anonymous\'});\n'
+                   '  document.head.append(link);\n}\n</script>\n'
+                   f'<link rel="preload" href="{face}" as="fetch" crossorigin>\n'
+                   '<link rel="stylesheet" href="stepper.css">\n' + STARTING)
         body = f"""<header><p><a href="index.html">kestova</a></p><h1>{name}: {html.escape(what)}</h1></header>
 <main>
 <section class="kv-run" aria-label="The running program">
