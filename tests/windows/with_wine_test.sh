@@ -14,6 +14,8 @@
 #               Wine writes shared with the template
 #   stale       a template made for another Wine or wine.inf is made again
 #   cp-fails    a copy that cannot be written stops with one line
+#   no-killer   without the Linux build's prefix_killer, or with its path wrong, it
+#               stops at once with one line, before any Wine step
 # Needs KESTOVA_WINE_TEMPLATE (the build's template) and KESTOVA_WINE.
 set -u
 here=$(dirname "$0")
@@ -225,6 +227,19 @@ $(stat -c %Y "$(dirname "$(readlink -f "$KESTOVA_WINE")")/../../share/wine/wine.
     one_line() { [ "$(wc -l <"$scratch/err")" = 1 ] && grep -q "$1" "$scratch/err"; }
     check "with one line, that it cannot copy the template" \
       one_line "^with_wine: cannot copy the Wine template .*File too large"
+    nothing_left "$scratch"
+    ;;
+  no-killer)
+    for what in unset missing; do
+      killer= want="^with_wine: KESTOVA_PREFIX_KILLER is not set; configure the Windows build with -DKESTOVA_LINUX_BUILD="
+      [ "$what" = missing ] && killer=$scratch/no-such-prefix_killer \
+        want="^with_wine: no prefix_killer at $scratch/no-such-prefix_killer; build "
+      KESTOVA_PREFIX_KILLER=$killer KESTOVA_WINE_WORK=$scratch/work "$with_wine" touch "$scratch/ran" 2>"$scratch/err"
+      status=$?
+      check "$what: with_wine failed (status $status)" [ "$status" = 1 ]
+      check "$what: with one line that says what to do" eval '[ "$(wc -l <"$scratch/err")" = 1 ] && grep -q "$want" "$scratch/err"'
+      check "$what: the command never ran" [ ! -e "$scratch/ran" ]
+    done
     nothing_left "$scratch"
     ;;
   *)
