@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # with_wine itself: a Wine that never ends, a signal, a prefix on another file
-# system, a template made for another Wine, a copy that cannot be made.
+# system, a template made for another Wine, a copy that cannot be made, no Linux
+# tools, a PID of the run's come round outside it.
 #   with_wine_test.sh CASE
 #   hang-STEP   STEP (template, regedit, wineboot, command) is made to stall as
 #               Wine does in a prefix of empty folders: with_wine must end it, say
@@ -14,15 +15,25 @@
 #               Wine writes shared with the template
 #   stale       a template made for another Wine or wine.inf is made again
 #   cp-fails    a copy that cannot be written stops with one line
-#   no-killer   without the Linux build's prefix_killer, or with its path wrong, it
+#   no-tools    without the Linux build's tools, or with their folder wrong, it
 #               stops at once with one line, before any Wine step
-# Needs KESTOVA_WINE_TEMPLATE (the build's template) and KESTOVA_WINE.
+#   reused-pid  Wine's server kills whatever answers to the number of a process of
+#               its own that has gone: a process outside the run that takes each
+#               number of the run's programs the moment it is free is never signalled
+# Needs KESTOVA_WINE_TEMPLATE (the build's template), KESTOVA_WINE and
+# KESTOVA_WINE_TOOLS (the Linux build's tests/support).
 set -u
 here=$(dirname "$0")
 source "$here/../support/own_children.sh"
 : "${KESTOVA_WINE:?the Wine loader}" "${KESTOVA_WINE_TEMPLATE:?the Wine template of the build}"
 with_wine=$here/with_wine
 case=$1
+# reused-pid hands numbers out itself (ns_last_pid), so it runs in a PID space of its
+# own, where that reaches no one else's processes; with_wine makes its run another
+# inside it.
+if [ "$case" = reused-pid ] && [ -z "${KESTOVA_TEST_PID_SPACE:-}" ]; then
+  KESTOVA_TEST_PID_SPACE=1 exec "${KESTOVA_WINE_TOOLS:?the tests/support folder of a Linux build}/pid_space" bash "$0" "$@"
+fi
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 ok() { echo "ok: $*"; }
@@ -229,16 +240,55 @@ $(stat -c %Y "$(dirname "$(readlink -f "$KESTOVA_WINE")")/../../share/wine/wine.
       one_line "^with_wine: cannot copy the Wine template .*File too large"
     nothing_left "$scratch"
     ;;
-  no-killer)
-    for what in unset missing; do
-      killer= want="^with_wine: KESTOVA_PREFIX_KILLER is not set; configure the Windows build with -DKESTOVA_LINUX_BUILD="
-      [ "$what" = missing ] && killer=$scratch/no-such-prefix_killer \
-        want="^with_wine: no prefix_killer at $scratch/no-such-prefix_killer; build "
-      KESTOVA_PREFIX_KILLER=$killer KESTOVA_WINE_WORK=$scratch/work "$with_wine" touch "$scratch/ran" 2>"$scratch/err"
+  no-tools)
+    mkdir "$scratch/empty"
+    for what in unset empty; do
+      tools= want="^with_wine: KESTOVA_WINE_TOOLS is not set; configure the Windows build with -DKESTOVA_LINUX_BUILD="
+      [ "$what" = empty ] && tools=$scratch/empty want="^with_wine: no pid_space in $scratch/empty; build "
+      KESTOVA_WINE_TOOLS=$tools KESTOVA_WINE_WORK=$scratch/work "$with_wine" touch "$scratch/ran" 2>"$scratch/err"
       status=$?
       check "$what: with_wine failed (status $status)" [ "$status" = 1 ]
       check "$what: with one line that says what to do" eval '[ "$(wc -l <"$scratch/err")" = 1 ] && grep -q "$want" "$scratch/err"'
       check "$what: the command never ran" [ ! -e "$scratch/ran" ]
+    done
+    nothing_left "$scratch"
+    ;;
+  reused-pid)
+    last=/proc/sys/kernel/ns_last_pid
+    { cat "$last" >"$last"; } 2>/dev/null || { echo "skip: $last cannot be written here (it needs root)"; exit 77; }
+    "$with_wine" true || { fail "with_wine could not make the template"; exit 1; }
+    # The command runs a short Wine program five times; each time it has collected
+    # it, it says its number and gives the server a second to ask after it.
+    mkfifo "$scratch/numbers"
+    KESTOVA_WINE_WORK=$scratch/work "$with_wine" bash -c '
+      for _ in 1 2 3 4 5; do
+        "$KESTOVA_WINE" cmd /c exit >/dev/null 2>&1 &
+        program=$!
+        wait "$program"
+        echo "$program"
+        sleep 1
+      done' >"$scratch/numbers" 2>"$scratch/err" &
+    run_pid=$!
+    # Each number goes at once to a sleeper of this script's, outside the run.
+    sleepers=()
+    while read -r number; do
+      echo $((number - 1)) >"$last"
+      sleep 4 &
+      if [ "$!" = "$number" ]; then
+        sleepers+=("$!")
+      else
+        signal_child KILL "$!"
+      fi
+    done <"$scratch/numbers"
+    wait "$run_pid"
+    status=$?
+    run_pid=
+    check "with_wine passed (status $status)" [ "$status" = 0 ]
+    check "sleepers took numbers the run's programs had (${#sleepers[@]} of 5)" [ "${#sleepers[@]}" -ge 1 ]
+    for sleeper in "${sleepers[@]}"; do
+      wait "$sleeper"
+      status=$?
+      check "the sleeper on PID $sleeper ended by itself, unsignalled (status $status)" [ "$status" = 0 ]
     done
     nothing_left "$scratch"
     ;;
