@@ -86,9 +86,10 @@ int FirstProcess(char** command, int parent) {
   pollfd gone{parent, POLLIN, 0};
   if (poll(&gone, 1, 0) != 0) return 2;
   close(parent);
-  // A mount namespace of its own, whose mounts stay in it, and there a /proc that
-  // lists this namespace's processes alone; the parent keeps the machine's.
-  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+  // A mount namespace of its own, and there a /proc that lists this namespace's
+  // processes alone; the parent keeps the machine's. The /proc below is made private
+  // first, so the new one shows nowhere else. (Not "/": in a chroot that is no mount.)
+  if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/proc", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
       mount("proc", "/proc", "proc", MS_NOSUID | MS_NODEV | MS_NOEXEC, nullptr) != 0) {
     std::fprintf(stderr, "pid_space: cannot mount a /proc of its own: %s\n", std::strerror(errno));
     return 2;
