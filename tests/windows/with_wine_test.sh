@@ -94,7 +94,7 @@ stall_wrapper=()
 # runs (so there is something to clean up), then sends SIGNAL if given, and returns
 # with_wine's status with its stderr in $scratch/err.
 stall() {
-  local step=$1 signal=${2:-} template=$KESTOVA_WINE_TEMPLATE seen=0 status
+  local step=$1 signal=${2:-} template=$KESTOVA_WINE_TEMPLATE seen=0 status running
   # A stalled template is this test's own, so the build's stays as it is; for the
   # other steps the build's is made first, outside the stalled run's deadline.
   if [ "$step" = template ]; then
@@ -110,8 +110,10 @@ stall() {
   # At most the bound and a clean-up later; a generous guard, never the measure.
   for _ in $(seq 1200); do
     child_running "$run_pid" || break
-    if [ "$seen" = 0 ] && [ -n "$(prefix_processes "$scratch")" ] &&
-      ps -o args= -p "$(prefix_processes "$scratch" | tr '\n' ',' | sed 's/,$//')" | grep -q 'rundll32.*wine.inf'; then
+    # Read once: the processes may have gone by a second reading.
+    [ "$seen" = 0 ] && running=$(prefix_processes "$scratch" | tr '\n' ',' | sed 's/,$//')
+    if [ "$seen" = 0 ] && [ -n "$running" ] &&
+      ps -o args= -p "$running" 2>/dev/null | grep -q 'rundll32.*wine.inf'; then
       seen=1
       [ -n "$signal" ] && signal_child "$signal" "$run_pid"
     fi
