@@ -259,17 +259,20 @@ $(stat -c %Y "$(dirname "$(readlink -f "$KESTOVA_WINE")")/../../share/wine/wine.
     last=/proc/sys/kernel/ns_last_pid
     { cat "$last" >"$last"; } 2>/dev/null || { echo "skip: $last cannot be written here (it needs root)"; exit 77; }
     "$with_wine" true || { fail "with_wine could not make the template"; exit 1; }
-    # The command runs a short Wine program five times; each time it has collected
-    # it, it says its number and gives the server a second to ask after it.
+    # The command runs a short Wine program fifteen times; each time it has collected
+    # it, it says its number. The server asks after a number for half a second, and
+    # a sleeper stays four. About half the numbers are still another process's (or
+    # thread's) in this test's space and cannot be taken: so fifteen tries.
+    tries=15
     mkfifo "$scratch/numbers"
     KESTOVA_WINE_WORK=$scratch/work "$with_wine" bash -c '
-      for _ in 1 2 3 4 5; do
+      for _ in $(seq "$1"); do
         "$KESTOVA_WINE" cmd /c exit >/dev/null 2>&1 &
         program=$!
         wait "$program"
         echo "$program"
-        sleep 1
-      done' >"$scratch/numbers" 2>"$scratch/err" &
+        sleep 0.6
+      done' _ "$tries" >"$scratch/numbers" 2>"$scratch/err" &
     run_pid=$!
     # Each number goes at once to a sleeper of this script's, outside the run.
     sleepers=()
@@ -286,7 +289,7 @@ $(stat -c %Y "$(dirname "$(readlink -f "$KESTOVA_WINE")")/../../share/wine/wine.
     status=$?
     run_pid=
     check "with_wine passed (status $status)" [ "$status" = 0 ]
-    check "sleepers took numbers the run's programs had (${#sleepers[@]} of 5)" [ "${#sleepers[@]}" -ge 1 ]
+    check "sleepers took numbers the run's programs had (${#sleepers[@]} of $tries)" [ "${#sleepers[@]}" -ge 1 ]
     for sleeper in "${sleepers[@]}"; do
       wait "$sleeper"
       status=$?
