@@ -11,8 +11,13 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 set(KESTOVA_WITH_XVFB ${PROJECT_SOURCE_DIR}/tests/support/with_xvfb)
 set(KESTOVA_WITH_WINE ${CMAKE_CURRENT_LIST_DIR}/with_wine)
 set(KESTOVA_WINE ${CMAKE_CROSSCOMPILING_EMULATOR})
-# The Linux build to compare frames with; scripts/test passes it.
-set(KESTOVA_LINUX_BUILD "" CACHE PATH "A Linux build of this tree, for the frame comparison")
+# The Linux build to compare frames with, whose pid_space and prefix_killer with_wine
+# runs; scripts/test passes it. Without it every Wine test fails, saying so.
+set(KESTOVA_LINUX_BUILD "" CACHE PATH "A Linux build of this tree with its tests, for with_wine and the frame comparison")
+set(KESTOVA_WINE_TOOLS "")
+if(KESTOVA_LINUX_BUILD)
+  set(KESTOVA_WINE_TOOLS ${KESTOVA_LINUX_BUILD}/tests/support)
+endif()
 
 # Test programs and Wine share a machine with other tests: a Wine process with
 # its wineserver keeps about one core busy, so the window tests take turns.
@@ -25,7 +30,7 @@ set(KESTOVA_WINE_GRACE 30)
 math(EXPR KESTOVA_WINE_DEADLINE "${KESTOVA_WINE_TIMEOUT} - 2 * ${KESTOVA_WINE_GRACE}")
 function(kestova_wine_test_properties name)
   set_tests_properties(${name} PROPERTIES TIMEOUT ${KESTOVA_WINE_TIMEOUT}
-    ENVIRONMENT "KESTOVA_WINE=${KESTOVA_WINE};KESTOVA_BIN=${PROJECT_BINARY_DIR}/bin;KESTOVA_ARTIFACTS=${PROJECT_BINARY_DIR}/test-artifacts;KESTOVA_E2E_LIB=${PROJECT_SOURCE_DIR}/tests/e2e/lib.sh;KESTOVA_WINE_TEMPLATE=${PROJECT_BINARY_DIR}/wine-template;KESTOVA_WINE_DEADLINE=${KESTOVA_WINE_DEADLINE}")
+    ENVIRONMENT "KESTOVA_WINE=${KESTOVA_WINE};KESTOVA_BIN=${PROJECT_BINARY_DIR}/bin;KESTOVA_ARTIFACTS=${PROJECT_BINARY_DIR}/test-artifacts;KESTOVA_E2E_LIB=${PROJECT_SOURCE_DIR}/tests/e2e/lib.sh;KESTOVA_WINE_TEMPLATE=${PROJECT_BINARY_DIR}/wine-template;KESTOVA_WINE_DEADLINE=${KESTOVA_WINE_DEADLINE};KESTOVA_WINE_TOOLS=${KESTOVA_WINE_TOOLS}")
   if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.27)
     set_tests_properties(${name} PROPERTIES TIMEOUT_SIGNAL_NAME SIGTERM
       TIMEOUT_SIGNAL_GRACE_PERIOD ${KESTOVA_WINE_GRACE})

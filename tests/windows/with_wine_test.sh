@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # with_wine itself: a Wine that never ends, a signal, a prefix on another file
-# system, a template made for another Wine, a copy that cannot be made.
+# system, a template made for another Wine, a copy that cannot be made, no Linux
+# tools, a PID of the run's come round outside it.
 #   with_wine_test.sh CASE
 #   hang-STEP   STEP (template, regedit, wineboot, command) is made to stall as
 #               Wine does in a prefix of empty folders: with_wine must end it, say
@@ -14,13 +15,25 @@
 #               Wine writes shared with the template
 #   stale       a template made for another Wine or wine.inf is made again
 #   cp-fails    a copy that cannot be written stops with one line
-# Needs KESTOVA_WINE_TEMPLATE (the build's template) and KESTOVA_WINE.
+#   no-tools    without the Linux build's tools, or with their folder wrong, it
+#               stops at once with one line, before any Wine step
+#   reused-pid  Wine's server kills whatever answers to the number of a process of
+#               its own that has gone: a process outside the run that takes each
+#               number of the run's programs the moment it is free is never signalled
+# Needs KESTOVA_WINE_TEMPLATE (the build's template), KESTOVA_WINE and
+# KESTOVA_WINE_TOOLS (the Linux build's tests/support).
 set -u
 here=$(dirname "$0")
 source "$here/../support/own_children.sh"
 : "${KESTOVA_WINE:?the Wine loader}" "${KESTOVA_WINE_TEMPLATE:?the Wine template of the build}"
 with_wine=$here/with_wine
 case=$1
+# reused-pid hands numbers out itself (ns_last_pid), so it runs in a PID space of its
+# own, where that reaches no one else's processes; with_wine makes its run another
+# inside it.
+if [ "$case" = reused-pid ] && [ -z "${KESTOVA_TEST_PID_SPACE:-}" ]; then
+  KESTOVA_TEST_PID_SPACE=1 exec "${KESTOVA_WINE_TOOLS:?the tests/support folder of a Linux build}/pid_space" bash "$0" "$@"
+fi
 failed=0
 fail() { echo "FAIL: $*" >&2; failed=1; }
 ok() { echo "ok: $*"; }
@@ -81,7 +94,7 @@ stall_wrapper=()
 # runs (so there is something to clean up), then sends SIGNAL if given, and returns
 # with_wine's status with its stderr in $scratch/err.
 stall() {
-  local step=$1 signal=${2:-} template=$KESTOVA_WINE_TEMPLATE seen=0 status
+  local step=$1 signal=${2:-} template=$KESTOVA_WINE_TEMPLATE seen=0 status running
   # A stalled template is this test's own, so the build's stays as it is; for the
   # other steps the build's is made first, outside the stalled run's deadline.
   if [ "$step" = template ]; then
@@ -97,8 +110,10 @@ stall() {
   # At most the bound and a clean-up later; a generous guard, never the measure.
   for _ in $(seq 1200); do
     child_running "$run_pid" || break
-    if [ "$seen" = 0 ] && [ -n "$(prefix_processes "$scratch")" ] &&
-      ps -o args= -p "$(prefix_processes "$scratch" | tr '\n' ',' | sed 's/,$//')" | grep -q 'rundll32.*wine.inf'; then
+    # Read once: the processes may have gone by a second reading.
+    [ "$seen" = 0 ] && running=$(prefix_processes "$scratch" | tr '\n' ',' | sed 's/,$//')
+    if [ "$seen" = 0 ] && [ -n "$running" ] &&
+      ps -o args= -p "$running" 2>/dev/null | grep -q 'rundll32.*wine.inf'; then
       seen=1
       [ -n "$signal" ] && signal_child "$signal" "$run_pid"
     fi
@@ -225,6 +240,61 @@ $(stat -c %Y "$(dirname "$(readlink -f "$KESTOVA_WINE")")/../../share/wine/wine.
     one_line() { [ "$(wc -l <"$scratch/err")" = 1 ] && grep -q "$1" "$scratch/err"; }
     check "with one line, that it cannot copy the template" \
       one_line "^with_wine: cannot copy the Wine template .*File too large"
+    nothing_left "$scratch"
+    ;;
+  no-tools)
+    mkdir "$scratch/empty"
+    for what in unset empty; do
+      tools= want="^with_wine: KESTOVA_WINE_TOOLS is not set; configure the Windows build with -DKESTOVA_LINUX_BUILD="
+      [ "$what" = empty ] && tools=$scratch/empty want="^with_wine: no pid_space in $scratch/empty; build "
+      KESTOVA_WINE_TOOLS=$tools KESTOVA_WINE_WORK=$scratch/work "$with_wine" touch "$scratch/ran" 2>"$scratch/err"
+      status=$?
+      check "$what: with_wine failed (status $status)" [ "$status" = 1 ]
+      check "$what: with one line that says what to do" eval '[ "$(wc -l <"$scratch/err")" = 1 ] && grep -q "$want" "$scratch/err"'
+      check "$what: the command never ran" [ ! -e "$scratch/ran" ]
+    done
+    nothing_left "$scratch"
+    ;;
+  reused-pid)
+    last=/proc/sys/kernel/ns_last_pid
+    { cat "$last" >"$last"; } 2>/dev/null || { echo "skip: $last cannot be written here (it needs root)"; exit 77; }
+    "$with_wine" true || { fail "with_wine could not make the template"; exit 1; }
+    # The command runs a short Wine program fifteen times; each time it has collected
+    # it, it says its number. The server asks after a number for half a second, and
+    # a sleeper stays four. About half the numbers are still another process's (or
+    # thread's) in this test's space and cannot be taken: so fifteen tries.
+    tries=15
+    mkfifo "$scratch/numbers"
+    KESTOVA_WINE_WORK=$scratch/work "$with_wine" bash -c '
+      for _ in $(seq "$1"); do
+        "$KESTOVA_WINE" cmd /c exit >/dev/null 2>&1 &
+        program=$!
+        wait "$program"
+        echo "$program"
+        sleep 0.6
+      done' _ "$tries" >"$scratch/numbers" 2>"$scratch/err" &
+    run_pid=$!
+    # Each number goes at once to a sleeper of this script's, outside the run.
+    sleepers=()
+    while read -r number; do
+      echo $((number - 1)) >"$last"
+      sleep 4 &
+      if [ "$!" = "$number" ]; then
+        sleepers+=("$!")
+      else
+        signal_child KILL "$!"
+      fi
+    done <"$scratch/numbers"
+    wait "$run_pid"
+    status=$?
+    run_pid=
+    check "with_wine passed (status $status)" [ "$status" = 0 ]
+    check "sleepers took numbers the run's programs had (${#sleepers[@]} of $tries)" [ "${#sleepers[@]}" -ge 1 ]
+    for sleeper in "${sleepers[@]}"; do
+      wait "$sleeper"
+      status=$?
+      check "the sleeper on PID $sleeper ended by itself, unsignalled (status $status)" [ "$status" = 0 ]
+    done
     nothing_left "$scratch"
     ;;
   *)
