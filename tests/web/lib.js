@@ -73,24 +73,29 @@ function warm(root) {
 // gzip), revalidated on every visit (no-cache with an ETag, so a second visit moves
 // only headers, and a rebuilt file is never stale). Options: port (0: one the system
 // picks), headers (extra on every answer), refuse (site paths answered with 404, as
-// a host that lost them would), delay (site path to milliseconds before its answer,
-// as a slow network would), inject (put first in every page's head, for a test's
-// own script). Resolves with {url, close}.
-function serve(dir, {port = 0, headers = {}, refuse = [], delay = {}, inject = ''} = {}) {
+// a host that lost them would), hold (site paths answered only when the test calls
+// release(path), as a slow network would be, however long the machine itself takes),
+// inject (put first in every page's head, for a test's own script). Resolves with
+// {url, release, close}.
+function serve(dir, {port = 0, headers = {}, refuse = [], hold = [], inject = ''} = {}) {
   const root = path.resolve(dir);
-  const timers = new Set();
+  const held = new Map(hold.map((p) => [p, []]));
   const server = http.createServer((req, res) => {
-    const wait = delay[new URL(req.url, 'http://127.0.0.1').pathname.replace(/^\//, '')];
-    if (wait) {
-      const t = setTimeout(() => {
-        timers.delete(t);
-        answer(req, res);
-      }, wait);
-      timers.add(t);
+    const waiting = held.get(new URL(req.url, 'http://127.0.0.1').pathname.replace(/^\//, ''));
+    if (waiting) {
+      waiting.push([req, res]);
       return;
     }
     answer(req, res);
   });
+  // Answers the requests for path that wait now; later ones wait for the next release.
+  const release = (p) => {
+    const waiting = held.get(p) || [];
+    held.set(p, []);
+    for (const [req, res] of waiting) {
+      if (!res.destroyed) answer(req, res);
+    }
+  };
   const stopWarming = warm(root);
   const answer = async (req, res) => {
     const url = new URL(req.url, 'http://127.0.0.1');
@@ -138,10 +143,10 @@ function serve(dir, {port = 0, headers = {}, refuse = [], delay = {}, inject = '
   return new Promise((resolve, reject) => {
     server.on('error', reject);
     server.listen(port, '127.0.0.1', () => {
-      resolve({url: `http://127.0.0.1:${server.address().port}/`,
+      resolve({url: `http://127.0.0.1:${server.address().port}/`, release,
                close: () => new Promise((done) => {
                  stopWarming();
-                 for (const t of timers) clearTimeout(t);
+                 held.clear();
                  server.close(() => done());
                  server.closeAllConnections();
                })});
@@ -176,13 +181,14 @@ async function waitFrames(page, n, timeoutMs = 30000) {
 }
 
 // Runs body({site, browser, engine}) with a server (options.headers on its answers,
-// options.refuse the paths it answers with 404) and a browser of options.engine (else
+// options.refuse the paths it answers with 404, options.hold those it answers only at
+// site.release(path)) and a browser of options.engine (else
 // the test's --engine=NAME, else Chromium) that both end afterwards, however the body
 // ends. Past deadlineMs both end and the process fails.
 async function run(siteDir, body, options = {}) {
   const engine = options.engine || engines.engineOf();
   const inject = engine === 'webkit' ? engines.CONSOLE_RECORDER : '';
-  const site = await serve(siteDir, {headers: options.headers, refuse: options.refuse, delay: options.delay, inject});
+  const site = await serve(siteDir, {headers: options.headers, refuse: options.refuse, hold: options.hold, inject});
   let browser = null;
   const deadline = setTimeout(async () => {
     console.error(`timed out after ${options.deadlineMs || 120000} ms`);

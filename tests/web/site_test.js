@@ -277,7 +277,7 @@ async function main() {
                 async () => {
       const page = await browser.newPage();
       await page.setViewport({width: 1200, height: 900, deviceScaleFactor: 1});
-      await page.goto(`${server.url}kestova1.html`, {waitUntil: 'load'});
+      await page.goto(`${server.url}kestova1.html`, {waitUntil: 'domcontentloaded'});
       const expected = await page.evaluate(() => {
         const d = document.querySelector('script[data-program]').dataset;
         return Math.round(Number(d.faceBytes) / (Number(d.faceBytes) + Number(d.wasmBytes)) * 100);
@@ -286,7 +286,7 @@ async function main() {
       await page.waitForFunction((share) => {
         const bar = document.querySelector('.kv-loading progress');
         return bar && !bar.hidden && bar.value === share;
-      }, {timeout: 10000, polling: 20}, expected);
+      }, {timeout: 30000, polling: 20}, expected);
       const during = await page.evaluate(() => ({
         text: document.querySelector('.kv-loading').textContent, value: document.querySelector('.kv-loading progress').value,
         frames: window.kestovaPage.frameTimes.length, picture: document.querySelector('.kv-guide img').getAttribute('src'),
@@ -295,6 +295,7 @@ async function main() {
       assert.equal(during.value, expected);
       assert.equal(during.text.trim(), `Loading kestova1… ${expected} %`);
       assert.equal(during.picture, null, 'the guide\'s picture waits');
+      server.release('kestova1.wasm');
       await waitFrames(page, 3, 30000);
       const after = await page.evaluate(() => ({
         loading: document.querySelector('.kv-loading'), picture: document.querySelector('.kv-guide img').getAttribute('src'),
@@ -311,10 +312,12 @@ async function main() {
       const page = await browser.newPage();
       await page.setViewport({width: 1200, height: 900, deviceScaleFactor: 1});
       await page.goto(`${server.url}kestova1.html`, {waitUntil: 'domcontentloaded'});
-      const looks = await watchGuide(page, (l) => l.frames > 0);
-      const shown = looks.find((l) => l.shown);
-      assert.equal(shown.frames, 0, 'with the module two seconds late, the guide came before the first frame');
+      const looks = await watchGuide(page, (l) => l.shown);
+      const shown = looks[looks.length - 1];
+      assert.equal(shown.frames, 0, 'with the module held back, the guide came before the first frame');
       assert.ok(shown.at >= GUIDE_WAITS_AT_MOST_MS, `the guide was shown at ${shown.at} ms`);
+      server.release('kestova1.wasm');
+      await waitFrames(page, 1, 30000);
       await page.keyboard.press('Escape');
       assert.equal(await waitStatus(page), 0);
       await page.close();
@@ -328,7 +331,7 @@ async function main() {
       assert.deepEqual(first, {shown: true, open: true, frames: 0});
       await other.close();
     });
-  }, {delay: {'kestova1.wasm': 2000}});
+  }, {hold: ['kestova1.wasm']});
 
   // Where the page's scripts never come, the guide is shown all the same.
   await run(site, async ({site: server, browser}) => {

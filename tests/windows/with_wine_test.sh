@@ -20,6 +20,9 @@
 #   reused-pid  Wine's server kills whatever answers to the number of a process of
 #               its own that has gone: a process outside the run that takes each
 #               number of the run's programs the moment it is free is never signalled
+#   heap        every Wine program of a run, wineboot's services and the command's
+#               own, has its heap right after the loader's image: never where the
+#               kernel's randomisation may put it, on a page Wine must have
 # Needs KESTOVA_WINE_TEMPLATE (the build's template), KESTOVA_WINE and
 # KESTOVA_WINE_TOOLS (the Linux build's tests/support).
 set -u
@@ -294,6 +297,41 @@ $(stat -c %Y "$(dirname "$(readlink -f "$KESTOVA_WINE")")/../../share/wine/wine.
       wait "$sleeper"
       status=$?
       check "the sleeper on PID $sleeper ended by itself, unsignalled (status $status)" [ "$status" = 0 ]
+    done
+    nothing_left "$scratch"
+    ;;
+  heap)
+    # Wine's loader is at a fixed address with no preloader before it; placed at
+    # random, its heap lies anywhere in the gigabyte above it, Wine's shared user
+    # data page among it. The command keeps a Wine program of its own waiting on its
+    # input, and copies the maps of each loader it sees (in the run's PID space: the
+    # run's alone) for this script to read: where the image ends, where the heap starts.
+    mkdir "$scratch/maps"
+    KESTOVA_WINE_WORK=$scratch/work "$with_wine" bash -c '
+      sleep 3 | "$KESTOVA_WINE" cmd >/dev/null 2>&1 &
+      echo "$!" >"$1/own"
+      sleep 1.5
+      loader=$(readlink -f "$KESTOVA_WINE")
+      for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/exe")" = "$loader" ] || continue
+        cp "$p/maps" "$1/${p#/proc/}.maps" && tr "\0" " " <"$p/cmdline" >"$1/${p#/proc/}.cmdline"
+      done
+      wait' _ "$scratch/maps" 2>"$scratch/err"
+    status=$?
+    check "with_wine passed (status $status)" [ "$status" = 0 ]
+    loader=$(readlink -f "$KESTOVA_WINE")
+    check "the command's own Wine program was read" [ -s "$scratch/maps/$(cat "$scratch/maps/own").maps" ]
+    check "wineboot's services.exe was read" grep -qs 'services\.exe' "$scratch"/maps/*.cmdline
+    for maps in "$scratch"/maps/*.maps; do
+      [ -e "$maps" ] || continue
+      read -r image heap < <(awk -v loader="$loader" '
+        $6 == loader { split($1, r, "-"); image = r[2] }
+        $6 == "[heap]" { split($1, r, "-"); heap = r[1] }
+        END { print (image ? image : "none"), (heap ? heap : "none") }' "$maps")
+      at_end=no
+      [ "$image" != none ] && [ "$image" = "$heap" ] && at_end=yes
+      check "$(cut -c1-40 "${maps%.maps}.cmdline"): its heap starts where the loader ends ($image, heap at $heap)" \
+        [ "$at_end" = yes ]
     done
     nothing_left "$scratch"
     ;;
