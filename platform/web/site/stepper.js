@@ -78,13 +78,14 @@ class KestovaStepper {
   }
 
   // The program, once its module is made: the exports the stepper asks through.
-  // withLines: it is the twin with line information; twinned: it has such a twin
-  // (the guides' exercises have none).
-  attach(module, program, withLines, twinned) {
+  // built: the program's name as built (NAME, or NAME-exerciseN for a guide's
+  // exercise); withLines: it is the twin with line information; query: what the
+  // page's address asks for besides the frame and the call ('?' or '?exercise=N&').
+  attach(module, built, withLines, query = '?') {
     this.module = module;
-    this.program = program;
+    this.program = built;
     this.withLines = withLines;
-    this.twinned = twinned;
+    this.query = query;
   }
 
   // Fetches the line tables of the program's twin built with them (NAME-lines) and
@@ -150,8 +151,8 @@ class KestovaStepper {
     if (!this.held) this.setHeld(true);
     this.position = position;
     this.where.textContent = 'frame ' + frame + ', call ' + position + ' of ' + count;
-    this.withLinesLink.hidden = !!this.withLines || !this.twinned;
-    this.withLinesLink.href = location.pathname + '?frame=' + frame + '&call=' + position;
+    this.withLinesLink.hidden = !!this.withLines;
+    this.withLinesLink.href = location.pathname + this.query + 'frame=' + frame + '&call=' + position;
     this.state.textContent = this.module.UTF8ToString(this.module._kestova_state());
     this.scrollToCurrent();
     this.render();
