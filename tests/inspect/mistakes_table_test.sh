@@ -84,10 +84,11 @@ done
 if [ "${KESTOVA_CHECK_PAGES:-}" = 1 ]; then
   shown=0
   while IFS=: read -r page number text; do
+    text=${text#"${text%%[![:space:]]*}"}  # a line indented in a list counts as well
     shown=$((shown + 1))
     check "${page#"$KESTOVA_SOURCE_DIR"/}:$number shows what the check prints: ${text:0:100}" \
       grep -qxF -- "$text" "$SHOWN"
-  done < <(grep -HnE '^[a-z0-9]+: (before )?frame [0-9]+, [A-Za-z]+: [^ ]+:[0-9]+: ' \
+  done < <(grep -HnE '^[[:space:]]*[a-z0-9]+: (before )?frame [0-9]+, [A-Za-z]+: [^ ]+:[0-9]+: ' \
     "$KESTOVA_SOURCE_DIR/README.md" "$KESTOVA_SOURCE_DIR"/docs/*.md)
   check "the pages show check lines ($shown)" [ "$shown" -gt 0 ]
 fi
