@@ -113,6 +113,7 @@ KV_PASS(Clear, glClear, (GLbitfield mask), mask)
 KV_PASS(ClearColor, glClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), r, g, b, a)
 KV_PASS(Viewport, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), x, y, w, h)
 KV_PASS(LineWidth, glLineWidth, (GLfloat width), width)
+KV_PASS(ShadeModel, glShadeModel, (GLenum mode), mode)
 KV_PASS(BlendFunc, glBlendFunc, (GLenum s, GLenum d), s, d)
 KV_PASS(DepthFunc, glDepthFunc, (GLenum func), func)
 KV_PASS(CullFace, glCullFace, (GLenum mode), mode)
@@ -165,6 +166,7 @@ void* inspect::LayerEntry(Fn fn) {
     case Fn::ClearColor: return reinterpret_cast<void*>(&kf_glClearColor);
     case Fn::Viewport: return reinterpret_cast<void*>(&kf_glViewport);
     case Fn::LineWidth: return reinterpret_cast<void*>(&kf_glLineWidth);
+    case Fn::ShadeModel: return reinterpret_cast<void*>(&kf_glShadeModel);
     case Fn::BlendFunc: return reinterpret_cast<void*>(&kf_glBlendFunc);
     case Fn::DepthFunc: return reinterpret_cast<void*>(&kf_glDepthFunc);
     case Fn::CullFace: return reinterpret_cast<void*>(&kf_glCullFace);
