@@ -67,6 +67,14 @@ async function main() {
     assert.equal(await page.$eval('.kv-exercise.kv-running', (e) => e.dataset.exercise), '4');
     const call11 = await page.evaluate(() => window.kestovaStepper.line(11));
     assert.equal(call11, 'glBegin(GL_LINE_LOOP)');  // an exercise has no line information
+    // Stepping a primitive at a time finds the glEnd without a source line to read.
+    await page.$eval('.kv-stepper', (e) => e.focus());
+    await page.keyboard.press('Home');
+    await heldAt(page, 'frame 1, call 1 of 19');
+    await page.keyboard.press('ArrowDown');
+    await heldAt(page, 'frame 1, call 10 of 19');
+    await page.keyboard.press('End');
+    await heldAt(page, 'frame 1, call 19 of 19');
     const outline = (await shownPixels(page)).at(...INSIDE);
     assert.ok(outline.every((v) => v < 30), `the outline leaves the inside black: ${outline}`);
     await page.close();

@@ -171,9 +171,11 @@ class KestovaStepper {
     this.module._kestova_step(Math.min(Math.max(1, to), this.count));
   }
 
+  // A call's line starts with its source line where the page has them, and with the
+  // call itself where it has not (an exercise, a program without its twin, WebKit).
   isEnd(call) {
     const text = this.line(call);
-    return /: glEnd\(\)/.test(text) || /: SwapBuffers\(/.test(text);
+    return /(^|: )glEnd\(\)/.test(text) || /(^|: )SwapBuffers\(/.test(text);
   }
   endAfter() {
     let to = this.position + 1;
@@ -207,21 +209,35 @@ class KestovaStepper {
     }
   }
 
-  // Only the rows in view are made: a frame may hold tens of thousands of calls.
+  // Only the rows in view are made: a frame may hold tens of thousands of calls. A
+  // row still in view is kept, not made again, so that a tap that lands on it while
+  // the list scrolls (the scroll event comes a frame later) still reaches it.
   render() {
     if (!this.held || !this.module) return;
     const first = Math.max(1, Math.floor(this.list.scrollTop / this.rowHeight) + 1);
     const last = Math.min(this.count, first + Math.ceil(this.list.clientHeight / this.rowHeight) + 1);
-    for (const row of [...this.list.querySelectorAll('.kv-call')]) row.remove();
-    for (let call = first; call <= last; ++call) {
-      const row = document.createElement('div');
+    const kept = new Map();
+    for (const row of [...this.list.querySelectorAll('.kv-call')]) {
+      const call = Number(row.dataset.call);
+      if (row.kvLines !== this.lines || call < first || call > last) row.remove();
+      else kept.set(call, row);
+    }
+    // From the last up, each new row before the one after it: the list in call order.
+    let after = null;
+    for (let call = last; call >= first; --call) {
+      let row = kept.get(call);
+      if (!row) {
+        row = document.createElement('div');
+        row.kvLines = this.lines;  // the frame whose calls it names
+        row.dataset.call = call;
+        row.setAttribute('role', 'option');
+        row.style.top = (call - 1) * this.rowHeight + 'px';
+        row.textContent = String(call).padStart(String(this.count).length) + '  ' + this.line(call);
+        this.list.insertBefore(row, after);
+      }
       row.className = 'kv-call' + (call === this.position ? ' kv-current' : '');
-      row.dataset.call = call;
-      row.setAttribute('role', 'option');
       row.setAttribute('aria-selected', call === this.position ? 'true' : 'false');
-      row.style.top = (call - 1) * this.rowHeight + 'px';
-      row.textContent = String(call).padStart(String(this.count).length) + '  ' + this.line(call);
-      this.list.append(row);
+      after = row;
     }
   }
 }
