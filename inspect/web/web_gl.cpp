@@ -18,8 +18,10 @@
 // The stack's two innermost wasm frames: the entry point that called this and its
 // caller, each as the offset of the instruction it was at in the module; the
 // entry point's own is the caller's where the optimizer inlined the entry point.
-// Packed as the first plus the second times 2^32, which a double holds exactly. (No
-// backslashes here: the body is a C string.)
+// Packed as the first plus the second times 2^32, which a double holds exactly. An
+// engine whose stacks name wasm frames without offsets (WebKit's) is noted for the
+// page, which then says why the calls have no lines. (No backslashes here: the body
+// is a C string.)
 EM_JS(double, kp_caller_site, (), {
   const limit = Error.stackTraceLimit;
   Error.stackTraceLimit = 4;
@@ -30,6 +32,7 @@ EM_JS(double, kp_caller_site, (), {
     const at = line.lastIndexOf(":0x");
     if (at >= 0 && line.includes("wasm-function")) offsets.push(parseInt(line.slice(at + 3), 16));
   }
+  if (offsets.length === 0 && stack.includes("wasm-function")) globalThis.kestovaNoWasmOffsets = true;
   return (offsets[0] || 0) + (offsets[1] || 0) * 4294967296;
 });
 // clang-format on

@@ -51,6 +51,9 @@ async function main() {
       return Array.from({length: n}, (_, i) => s.line(i + 1));
     }, 19);
     assert.deepEqual(listed, expected, 'the page lists frame 1 as the desktop traces it');
+    const said = await page.$$eval('.kv-step-lines', (els) => els.filter((e) => !e.hidden).map((e) => e.textContent));
+    assert.deepEqual(said, engine === 'webkit' ? ['this browser does not say which source line made each call'] : [],
+                     'the page says why the calls have no lines where, and only where, they have none');
     const current = await page.$eval('.kv-call.kv-current', (e) => e.textContent);
     assert.equal(current, '10  ' + expected[9]);  // numbered to the width of 19
     const state = await page.$eval('.kv-state', (e) => e.textContent);

@@ -53,7 +53,12 @@ class KestovaStepper {
     this.withLinesLink.className = 'kv-step-lines';
     this.withLinesLink.textContent = 'with each call\u2019s source line';
     this.withLinesLink.hidden = true;
-    bar.append(this.where, this.withLinesLink);
+    // Where the browser cannot say where each call was made, the page says so.
+    this.noLines = document.createElement('span');
+    this.noLines.className = 'kv-step-lines';
+    this.noLines.textContent = 'this browser does not say which source line made each call';
+    this.noLines.hidden = true;
+    bar.append(this.where, this.withLinesLink, this.noLines);
     const list = document.createElement('div');
     list.className = 'kv-calls';
     list.setAttribute('role', 'listbox');
@@ -136,6 +141,7 @@ class KestovaStepper {
     if (!held) {
       this.where.textContent = '';
       this.withLinesLink.hidden = true;
+      this.noLines.hidden = true;
     }
   }
 
@@ -150,7 +156,9 @@ class KestovaStepper {
     if (!this.held) this.setHeld(true);
     this.position = position;
     this.where.textContent = 'frame ' + frame + ', call ' + position + ' of ' + count;
-    this.withLinesLink.hidden = !!this.withLines || !this.twinned;
+    const placeless = !!globalThis.kestovaNoWasmOffsets;
+    this.withLinesLink.hidden = !!this.withLines || !this.twinned || placeless;
+    this.noLines.hidden = !placeless || !this.twinned;
     this.withLinesLink.href = location.pathname + '?frame=' + frame + '&call=' + position;
     this.state.textContent = this.module.UTF8ToString(this.module._kestova_state());
     this.scrollToCurrent();
