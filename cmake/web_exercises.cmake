@@ -6,9 +6,9 @@
 include(${PROJECT_SOURCE_DIR}/cmake/guide_exercises.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/scene_variants.cmake)
 
-# Exercises the page's GL layer cannot draw, each with the reason.
-# kestova3:4 asks for glShadeModel(GL_FLAT), which platform/web/gl_fixed.cpp does not have.
-set(KESTOVA_WEB_EXERCISES_LEFT_OUT kestova3:4)
+# Exercises the page's GL layer cannot draw, as PROGRAM:N, each with the reason in a
+# comment here; none now.
+set(KESTOVA_WEB_EXERCISES_LEFT_OUT)
 
 set(KESTOVA_WEB_EXERCISES)
 foreach(program ${KESTOVA_PROGRAMS})

@@ -588,6 +588,7 @@ std::string Describe(const GlState& s) {
   out += "  blend function " + EnumText(s.blend_src, Group::BlendFactor) + ", " +
          EnumText(s.blend_dst, Group::BlendFactor) + ", " + OnOff(s, GL_BLEND) + "\n";
   out += "  depth function " + EnumText(s.depth_func, Group::DepthFunc) + ", " + OnOff(s, GL_DEPTH_TEST) + "\n";
+  out += "  shade model " + EnumText(s.shade_model, Group::ShadeModel) + "\n";
   return out;
 }
 

@@ -18,8 +18,10 @@
 // The stack's two innermost wasm frames: the entry point that called this and its
 // caller, each as the offset of the instruction it was at in the module; the
 // entry point's own is the caller's where the optimizer inlined the entry point.
-// Packed as the first plus the second times 2^32, which a double holds exactly. (No
-// backslashes here: the body is a C string.)
+// Packed as the first plus the second times 2^32, which a double holds exactly. An
+// engine whose stacks name wasm frames without offsets (WebKit's) is noted for the
+// page, which then says why the calls have no lines. (No backslashes here: the body
+// is a C string.)
 EM_JS(double, kp_caller_site, (), {
   const limit = Error.stackTraceLimit;
   Error.stackTraceLimit = 4;
@@ -30,6 +32,7 @@ EM_JS(double, kp_caller_site, (), {
     const at = line.lastIndexOf(":0x");
     if (at >= 0 && line.includes("wasm-function")) offsets.push(parseInt(line.slice(at + 3), 16));
   }
+  if (offsets.length === 0 && stack.includes("wasm-function")) globalThis.kestovaNoWasmOffsets = true;
   return (offsets[0] || 0) + (offsets[1] || 0) * 4294967296;
 });
 // clang-format on
@@ -113,6 +116,7 @@ KV_PASS(Clear, glClear, (GLbitfield mask), mask)
 KV_PASS(ClearColor, glClearColor, (GLclampf r, GLclampf g, GLclampf b, GLclampf a), r, g, b, a)
 KV_PASS(Viewport, glViewport, (GLint x, GLint y, GLsizei w, GLsizei h), x, y, w, h)
 KV_PASS(LineWidth, glLineWidth, (GLfloat width), width)
+KV_PASS(ShadeModel, glShadeModel, (GLenum mode), mode)
 KV_PASS(BlendFunc, glBlendFunc, (GLenum s, GLenum d), s, d)
 KV_PASS(DepthFunc, glDepthFunc, (GLenum func), func)
 KV_PASS(CullFace, glCullFace, (GLenum mode), mode)
@@ -165,6 +169,7 @@ void* inspect::LayerEntry(Fn fn) {
     case Fn::ClearColor: return reinterpret_cast<void*>(&kf_glClearColor);
     case Fn::Viewport: return reinterpret_cast<void*>(&kf_glViewport);
     case Fn::LineWidth: return reinterpret_cast<void*>(&kf_glLineWidth);
+    case Fn::ShadeModel: return reinterpret_cast<void*>(&kf_glShadeModel);
     case Fn::BlendFunc: return reinterpret_cast<void*>(&kf_glBlendFunc);
     case Fn::DepthFunc: return reinterpret_cast<void*>(&kf_glDepthFunc);
     case Fn::CullFace: return reinterpret_cast<void*>(&kf_glCullFace);

@@ -7,7 +7,9 @@
 // spheres are hundreds of strips, and one WebGL draw a strip costs more than the
 // lighting. Quads, quad strips and fans
 // become triangles with their winding kept, so culling works as on the desktop; wide
-// lines become the rectangles GL 1.1 rasterises them as. The WebGL calls underneath
+// lines become the rectangles GL 1.1 rasterises them as. WebGL 1 cannot keep a
+// varying from interpolating, so flat shading gives every vertex of a triangle the
+// colour of its primitive's provoking vertex. The WebGL calls underneath
 // are emscripten's own bindings under their emscripten_ names, since ours take the
 // plain GL names.
 #include "platform/web/web_context.h"
@@ -121,6 +123,7 @@ struct State {
   std::array<float, 3> normal{0, 0, 1};
   float s = 0, t = 0;
   float line_width = 1;
+  GLenum shade_model = GL_SMOOTH;
   GLint viewport[4] = {0, 0, 0, 0};
   // Inside glBegin/glEnd.
   bool inside = false;
@@ -347,6 +350,12 @@ void glDepthFunc(GLenum func) {
 void glLineWidth(GLfloat width) {
   if (width <= 0) return SetError(GL_INVALID_VALUE);
   g.line_width = width;
+}
+// Taken at glEnd, when the primitive becomes triangles; so it may not change inside one.
+void glShadeModel(GLenum mode) {
+  if (mode != GL_FLAT && mode != GL_SMOOTH) return SetError(GL_INVALID_ENUM);
+  if (g.inside) return SetError(GL_INVALID_OPERATION);
+  g.shade_model = mode;
 }
 
 void glViewport(GLint x, GLint y, GLsizei w, GLsizei h) {
@@ -625,38 +634,54 @@ void glEnd() {
   const std::vector<Vertex>& v = g.begun;
   const std::size_t n = v.size();
   std::vector<Vertex> out;
-  auto tri = [&](std::size_t a, std::size_t b, std::size_t c) { out.insert(out.end(), {v[a], v[b], v[c]}); };
+  // With GL_FLAT each primitive has the colour of one of its vertices, the provoking
+  // one p: for a polygon its first, for every other primitive its last.
+  const bool flat = g.shade_model == GL_FLAT;
+  auto tri = [&](std::size_t a, std::size_t b, std::size_t c, std::size_t p) {
+    out.insert(out.end(), {v[a], v[b], v[c]});
+    if (flat)
+      for (auto it = out.end() - 3; it != out.end(); ++it) it->color = v[p].color;
+  };
+  auto line = [&](std::size_t a, std::size_t b) {
+    Vertex from = v[a];
+    if (flat) from.color = v[b].color;
+    WideLine(from, v[b], out);
+  };
   switch (g.mode) {
     case GL_TRIANGLES:
-      for (std::size_t i = 0; i + 2 < n; i += 3) tri(i, i + 1, i + 2);
+      for (std::size_t i = 0; i + 2 < n; i += 3) tri(i, i + 1, i + 2, i + 2);
       break;
     case GL_TRIANGLE_STRIP:
-      for (std::size_t i = 0; i + 2 < n; ++i) i % 2 == 0 ? tri(i, i + 1, i + 2) : tri(i + 1, i, i + 2);
+      for (std::size_t i = 0; i + 2 < n; ++i)
+        i % 2 == 0 ? tri(i, i + 1, i + 2, i + 2) : tri(i + 1, i, i + 2, i + 2);
       break;
     case GL_TRIANGLE_FAN:
+      for (std::size_t i = 1; i + 1 < n; ++i) tri(0, i, i + 1, i + 1);
+      break;
     case GL_POLYGON:
-      for (std::size_t i = 1; i + 1 < n; ++i) tri(0, i, i + 1);
+      for (std::size_t i = 1; i + 1 < n; ++i) tri(0, i, i + 1, 0);
       break;
     case GL_QUADS:
       for (std::size_t i = 0; i + 3 < n; i += 4) {
-        tri(i, i + 1, i + 2);
-        tri(i, i + 2, i + 3);
+        tri(i, i + 1, i + 2, i + 3);
+        tri(i, i + 2, i + 3, i + 3);
       }
       break;
     case GL_QUAD_STRIP:
-      // Quad k is v[2k], v[2k+1], v[2k+3], v[2k+2], wound as GL winds it.
+      // Quad k is v[2k], v[2k+1], v[2k+3], v[2k+2], wound as GL winds it; v[2k+3]
+      // provokes it.
       for (std::size_t i = 0; i + 3 < n; i += 2) {
-        tri(i, i + 1, i + 3);
-        tri(i, i + 3, i + 2);
+        tri(i, i + 1, i + 3, i + 3);
+        tri(i, i + 3, i + 2, i + 3);
       }
       break;
     case GL_LINES:
-      for (std::size_t i = 0; i + 1 < n; i += 2) WideLine(v[i], v[i + 1], out);
+      for (std::size_t i = 0; i + 1 < n; i += 2) line(i, i + 1);
       break;
     case GL_LINE_STRIP:
     case GL_LINE_LOOP:
-      for (std::size_t i = 0; i + 1 < n; ++i) WideLine(v[i], v[i + 1], out);
-      if (g.mode == GL_LINE_LOOP && n > 2) WideLine(v[n - 1], v[0], out);
+      for (std::size_t i = 0; i + 1 < n; ++i) line(i, i + 1);
+      if (g.mode == GL_LINE_LOOP && n > 2) line(n - 1, 0);  // the closing line's last vertex is the first
       break;
     default: break;  // points: no scene draws them
   }

@@ -47,10 +47,11 @@ for mistake in $KESTOVA_MISTAKES; do
   check "$key: it names $call at the line that holds it, $line" [ "${printed#"$prefix"}" != "$printed" ]
   check "$key: and says '$words'" grep -qF -- "$words" "$PROGRAM_ERR"
   # What the guide and the other pages show of it is that line, as a student who made
-  # the mistake in the scene itself reads it there.
+  # the mistake in the scene itself reads it there; mistakes_table_test holds every
+  # check line the pages show, this one among them.
   scene="$("$KESTOVA_SOURCE_DIR/scripts/programs" "$name" folder)/${copy##*/}"
   as_shown="$name: $when: $scene:$line: $call: ${printed#"$prefix"}"
-  shown=$(cd "$KESTOVA_SOURCE_DIR" && grep -hF -- "$name: $when: $scene:" README.md docs/*.md | grep -F -- ": $call: ")
+  shown=$(cd "$KESTOVA_SOURCE_DIR" && grep -hF -- "$name: $when: $scene:$line: $call: " README.md docs/*.md)
   check "$key: the pages show it ($(grep -c . <<<"$shown") times)" [ -n "$shown" ]
   while IFS= read -r seen; do
     [ -n "$seen" ] && check "$key: as the pages show it: $seen" [ "$seen" = "$as_shown" ]

@@ -33,10 +33,14 @@ shown() { grep -qxF -- "frame 1, call $1 of 19: $scene:$2" "$out"; }
 shown_times() { [ "$(grep -c "^frame 1, call $1 of 19: " "$out")" = "$2" ]; }
 # key BYTES: sends a key as a terminal sends it (an escape sequence).
 key() { printf '%b' "$1" >&7; }
-# brightest SHOT X Y: "R G B", the brightest of each channel round a point (5 x 5).
+# brightest SHOT X Y: "R G B", the brightest of each channel round a point (5 x 5);
+# nothing unless all 25 pixels were read. Read from the pixels as RGB bytes: a shot
+# of white on black is a grey PNG, which ImageMagick 7 keeps as one channel, and
+# there its maxima.g and maxima.b are no number.
 brightest() {
-  convert "$1" -crop 5x5+$(($2 - 2))+$(($3 - 2)) +repage \
-    -format '%[fx:int(255*maxima.r)] %[fx:int(255*maxima.g)] %[fx:int(255*maxima.b)]' info: 2>/dev/null
+  convert "$1" -crop 5x5+$(($2 - 2))+$(($3 - 2)) +repage -depth 8 rgb:- 2>/dev/null | od -An -v -tu1 |
+    awk '{ for (i = 1; i <= NF; ++i) { c = n++ % 3; if ($i > m[c]) m[c] = $i } }
+         END { if (n == 75) print m[0] + 0, m[1] + 0, m[2] + 0 }'
 }
 # A point on the cross's horizontal line, and one inside frame 1's triangle away from
 # the cross, in the window's pixels: the surface's 2-pixel edge, then its 450 x 390.

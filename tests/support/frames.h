@@ -1,12 +1,14 @@
 // Which frames of each program the browser's pixel test compares with Mesa's: the
-// frames the Linux pixel tests take, and kestova3 with a coloured light. It compares
-// kestova4's texture too, byte for byte.
+// frames the Linux pixel tests take, and kestova3 with a coloured light and flat
+// shaded. It compares kestova4's texture too, byte for byte.
 #pragma once
 
 #include "samples/cube3d/cube3d_scene.h"
 #include "samples/draw2d/draw2d_scene.h"
 #include "samples/lighting/lighting_scene.h"
 #include "samples/texture/texture_scene.h"
+
+#include <GL/gl.h>
 
 #include <cstdint>
 #include <functional>
@@ -18,7 +20,7 @@ struct ComparedFrames {
   SampleDefinition definition;
   std::vector<std::int32_t> frames;
   // For a further set of one program's frames: the word in their names, and what it
-  // sets once the program has loaded.
+  // sets once the program has loaded (its GL context current).
   std::string variant;
   std::function<void()> prepare;
 };
@@ -45,5 +47,8 @@ inline std::vector<ComparedFrames> FramesToCompare(
           {Cube3DSample(), {1, 78, 360}, {}, {}},
           {LightingSample(), {1, 100}, {}, {}},
           {LightingSample(coloured), {1, 100}, "coloured", colour_bars},
+          // Each quad of the spheres' strips in the colour of its provoking vertex (its
+          // last), as the guide's flat shading exercise draws them.
+          {LightingSample(), {1, 100}, "flat", [] { glShadeModel(GL_FLAT); }},
           {TextureSample(texture), {1, 128}, {}, {}}};
 }

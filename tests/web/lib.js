@@ -10,6 +10,7 @@ const path = require('path');
 const util = require('util');
 const zlib = require('zlib');
 const engines = require('./engines.js');
+const png = require('./png.js');
 
 const TYPES = {
   '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8', '.css': 'text/css; charset=utf-8',
@@ -213,4 +214,21 @@ async function waitStatus(page, timeoutMs = 10000) {
   return page.evaluate(() => window.kestovaStatus);
 }
 
-module.exports = {serve, launch, openProgram, waitFrames, waitStatus, run};
+// What the page shows of an element (the program's canvas by default), read from a
+// screenshot of the page's viewport in any engine: {w, h, at(x, y) -> [r, g, b]} in
+// device pixels from the element's corner. Fails when no screenshot was taken.
+async function shownPixels(page, selector = '#kestova-canvas-0') {
+  const box = await page.$eval(selector, (e) => {
+    const r = e.getBoundingClientRect();
+    return {x: r.x * devicePixelRatio, y: r.y * devicePixelRatio, w: r.width * devicePixelRatio,
+            h: r.height * devicePixelRatio};
+  });
+  const shot = png.decode(await page.screenshot({}));
+  const x0 = Math.round(box.x), y0 = Math.round(box.y), w = Math.round(box.w), h = Math.round(box.h);
+  if (x0 < 0 || y0 < 0 || x0 + w > shot.width || y0 + h > shot.height) {
+    throw new Error(`${selector} is not wholly in the ${shot.width} x ${shot.height} screenshot`);
+  }
+  return {w, h, at: (x, y) => shot.at(x0 + x, y0 + y)};
+}
+
+module.exports = {serve, launch, openProgram, waitFrames, waitStatus, run, shownPixels};

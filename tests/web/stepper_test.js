@@ -1,40 +1,25 @@
-// stepper_test.js SITE_DIR DESKTOP_TRACE: the stepper in the page. kestova1.html
-// ?frame=1&call=10 holds frame 1 after its call 10: the white cross without the
-// triangle; its call list is the desktop's trace of the same frame (DESKTOP_TRACE,
-// line for line) with call 10 marked, and the state that call met beside it. The
-// buttons, a tap on a call, and keys while the stepper has the focus step through
-// it; the frame's end shows the coloured triangle too. On a page without the query,
-// Pause holds the frame being drawn, no frame is drawn while it holds, and Play
-// lets the program draw again.
+// stepper_test.js SITE_DIR DESKTOP_TRACE [--engine=NAME]: the stepper in the page.
+// kestova1.html?frame=1&call=10 holds frame 1 after its call 10: the white cross
+// without the triangle; its call list is the desktop's trace of the same frame
+// (DESKTOP_TRACE, line for line; in WebKit without the source lines, which its
+// stacks cannot give) with call 10 marked, and the state that call met beside it.
+// The buttons, a tap on a call (a click in Firefox, whose driver synthesizes no
+// touch on Linux), and keys while the stepper has the focus step through it; the
+// frame's end shows the coloured triangle too. On a page without the query, Pause
+// holds the frame being drawn, no frame is drawn while it holds, and Play lets the
+// program draw again.
 'use strict';
 const assert = require('node:assert/strict');
 const fs = require('fs');
-const {run, openProgram, waitFrames} = require('./lib.js');
-
-// The canvas as the page shows it, read from a screenshot of it: {w, h, rgba}.
-async function shown(page) {
-  const box = await (await page.$('#kestova-canvas-0')).boundingBox();
-  const png = await page.screenshot({clip: box, encoding: 'base64'});
-  return page.evaluate(async (data) => {
-    const image = new Image();
-    image.src = 'data:image/png;base64,' + data;
-    await image.decode();
-    const c = document.createElement('canvas');
-    c.width = image.width;
-    c.height = image.height;
-    const g = c.getContext('2d');
-    g.drawImage(image, 0, 0);
-    return {w: c.width, h: c.height, rgba: Array.from(g.getImageData(0, 0, c.width, c.height).data)};
-  }, png);
-}
+const {run, openProgram, waitFrames, shownPixels} = require('./lib.js');
 
 // The brightest of each channel in the 5 x 5 pixels round (x, y).
 function brightest(picture, x, y) {
   const max = [0, 0, 0];
   for (let dy = -2; dy <= 2; ++dy) {
     for (let dx = -2; dx <= 2; ++dx) {
-      const i = ((y + dy) * picture.w + (x + dx)) * 4;
-      for (let c = 0; c < 3; ++c) max[c] = Math.max(max[c], picture.rgba[i + c]);
+      const p = picture.at(x + dx, y + dy);
+      for (let c = 0; c < 3; ++c) max[c] = Math.max(max[c], p[c]);
     }
   }
   return max;
@@ -50,33 +35,40 @@ const heldAt = (page, text) => page.waitForFunction(
 const where = (page) => page.$eval('.kv-step-where', (e) => e.textContent);
 
 async function main() {
-  const [site, traceFile] = process.argv.slice(2);
+  const [site, traceFile] = process.argv.slice(2).filter((a) => !a.startsWith('--'));
   const desktop = fs.readFileSync(traceFile, 'utf8').trimEnd().split('\n');
-  await run(site, async ({site: server, browser}) => {
+  await run(site, async ({site: server, browser, engine}) => {
     const {page, consoleLines} = await openProgram(browser, server.url, 'kestova1', {query: '?frame=1&call=10'});
     await heldAt(page, 'frame 1, call 10 of 19');
 
-    // The call list is the desktop's trace of the same frame.
+    // The call list is the desktop's trace of the same frame. WebKit's stacks name a
+    // wasm frame's function but not the instruction's offset in it, so there the
+    // page has the calls without their source lines.
+    const expected = engine === 'webkit' ? desktop.map((l) => l.replace(/^samples\/[^:]+:\d+: /, '')) : desktop;
+    if (engine === 'webkit') console.log('  (webkit: the calls without their source lines: its stacks give no wasm offsets)');
     const listed = await page.evaluate((n) => {
       const s = window.kestovaStepper;
       return Array.from({length: n}, (_, i) => s.line(i + 1));
     }, 19);
-    assert.deepEqual(listed, desktop, 'the page lists frame 1 as the desktop traces it');
+    assert.deepEqual(listed, expected, 'the page lists frame 1 as the desktop traces it');
+    const said = await page.$$eval('.kv-step-lines', (els) => els.filter((e) => !e.hidden).map((e) => e.textContent));
+    assert.deepEqual(said, engine === 'webkit' ? ['this browser does not say which source line made each call'] : [],
+                     'the page says why the calls have no lines where, and only where, they have none');
     const current = await page.$eval('.kv-call.kv-current', (e) => e.textContent);
-    assert.equal(current, '10  ' + desktop[9]);  // numbered to the width of 19
+    assert.equal(current, '10  ' + expected[9]);  // numbered to the width of 19
     const state = await page.$eval('.kv-state', (e) => e.textContent);
     assert.ok(state.includes('colour (1, 1, 1, 1)'), state);
 
-    let picture = await shown(page);
+    let picture = await shownPixels(page);
     assert.deepEqual([picture.w, picture.h], [450, 390]);
     assert.ok(brightest(picture, ...CROSS).every((v) => v > 220), 'call 10 shows the white cross');
     assert.ok(brightest(picture, ...TRIANGLE).every((v) => v < 30), 'and no triangle');
 
     // Keys while the stepper has the focus.
-    await page.focus('.kv-stepper');
+    await page.$eval('.kv-stepper', (e) => e.focus());
     await page.keyboard.press('End');
     await heldAt(page, 'frame 1, call 19 of 19');
-    picture = await shown(page);
+    picture = await shownPixels(page);
     assert.ok(brightest(picture, ...CROSS).every((v) => v > 220), 'the frame\'s end shows the cross');
     assert.ok(brightest(picture, ...TRIANGLE)[0] > 100, 'and the coloured triangle');
     await page.keyboard.press('Home');
@@ -91,9 +83,18 @@ async function main() {
     await heldAt(page, 'frame 1, call 10 of 19');
     await page.click('button[aria-label^="The frame"]');
     await heldAt(page, 'frame 1, call 19 of 19');
-    const row = await page.$('.kv-call[data-call="5"]');
-    const box = await row.boundingBox();
-    await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    // Read in one go: the list makes its rows again when it scrolls, which the step
+    // to the end may set off after it, so a row found earlier may be gone by now.
+    const box = await page.$eval('.kv-call[data-call="5"]', (e) => {
+      const r = e.getBoundingClientRect();
+      return {x: r.x, y: r.y, width: r.width, height: r.height};
+    });
+    if (engine === 'firefox') {
+      console.log('  (firefox: a click on a call, not a tap: its driver synthesizes no touch on Linux)');
+      await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+    } else {
+      await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    }
     await heldAt(page, 'frame 1, call 5 of 19');
     assert.equal(consoleLines.filter((l) => l.type === 'error').length, 0, JSON.stringify(consoleLines));
     await page.close();

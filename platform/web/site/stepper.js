@@ -53,7 +53,12 @@ class KestovaStepper {
     this.withLinesLink.className = 'kv-step-lines';
     this.withLinesLink.textContent = 'with each call\u2019s source line';
     this.withLinesLink.hidden = true;
-    bar.append(this.where, this.withLinesLink);
+    // Where the browser cannot say where each call was made, the page says so.
+    this.noLines = document.createElement('span');
+    this.noLines.className = 'kv-step-lines';
+    this.noLines.textContent = 'this browser does not say which source line made each call';
+    this.noLines.hidden = true;
+    bar.append(this.where, this.withLinesLink, this.noLines);
     const list = document.createElement('div');
     list.className = 'kv-calls';
     list.setAttribute('role', 'listbox');
@@ -137,6 +142,7 @@ class KestovaStepper {
     if (!held) {
       this.where.textContent = '';
       this.withLinesLink.hidden = true;
+      this.noLines.hidden = true;
     }
   }
 
@@ -151,7 +157,9 @@ class KestovaStepper {
     if (!this.held) this.setHeld(true);
     this.position = position;
     this.where.textContent = 'frame ' + frame + ', call ' + position + ' of ' + count;
-    this.withLinesLink.hidden = !!this.withLines;
+    const placeless = !!globalThis.kestovaNoWasmOffsets;
+    this.withLinesLink.hidden = !!this.withLines || placeless;
+    this.noLines.hidden = !placeless;
     this.withLinesLink.href = location.pathname + this.query + 'frame=' + frame + '&call=' + position;
     this.state.textContent = this.module.UTF8ToString(this.module._kestova_state());
     this.scrollToCurrent();
@@ -172,9 +180,11 @@ class KestovaStepper {
     this.module._kestova_step(Math.min(Math.max(1, to), this.count));
   }
 
+  // A call's line starts with its source line where the page has them, and with the
+  // call itself where it has not (a page paused as it came, without its twin; WebKit).
   isEnd(call) {
     const text = this.line(call);
-    return /: glEnd\(\)/.test(text) || /: SwapBuffers\(/.test(text);
+    return /(^|: )glEnd\(\)/.test(text) || /(^|: )SwapBuffers\(/.test(text);
   }
   endAfter() {
     let to = this.position + 1;
@@ -208,21 +218,35 @@ class KestovaStepper {
     }
   }
 
-  // Only the rows in view are made: a frame may hold tens of thousands of calls.
+  // Only the rows in view are made: a frame may hold tens of thousands of calls. A
+  // row still in view is kept, not made again, so that a tap that lands on it while
+  // the list scrolls (the scroll event comes a frame later) still reaches it.
   render() {
     if (!this.held || !this.module) return;
     const first = Math.max(1, Math.floor(this.list.scrollTop / this.rowHeight) + 1);
     const last = Math.min(this.count, first + Math.ceil(this.list.clientHeight / this.rowHeight) + 1);
-    for (const row of [...this.list.querySelectorAll('.kv-call')]) row.remove();
-    for (let call = first; call <= last; ++call) {
-      const row = document.createElement('div');
+    const kept = new Map();
+    for (const row of [...this.list.querySelectorAll('.kv-call')]) {
+      const call = Number(row.dataset.call);
+      if (row.kvLines !== this.lines || call < first || call > last) row.remove();
+      else kept.set(call, row);
+    }
+    // From the last up, each new row before the one after it: the list in call order.
+    let after = null;
+    for (let call = last; call >= first; --call) {
+      let row = kept.get(call);
+      if (!row) {
+        row = document.createElement('div');
+        row.kvLines = this.lines;  // the frame whose calls it names
+        row.dataset.call = call;
+        row.setAttribute('role', 'option');
+        row.style.top = (call - 1) * this.rowHeight + 'px';
+        row.textContent = String(call).padStart(String(this.count).length) + '  ' + this.line(call);
+        this.list.insertBefore(row, after);
+      }
       row.className = 'kv-call' + (call === this.position ? ' kv-current' : '');
-      row.dataset.call = call;
-      row.setAttribute('role', 'option');
       row.setAttribute('aria-selected', call === this.position ? 'true' : 'false');
-      row.style.top = (call - 1) * this.rowHeight + 'px';
-      row.textContent = String(call).padStart(String(this.count).length) + '  ' + this.line(call);
-      this.list.append(row);
+      after = row;
     }
   }
 }
