@@ -67,7 +67,8 @@ async function main() {
 
     const {page, consoleLines} = await openProgram(browser, site.url, 'kestova1', {query: '?exercise=4&frame=1&call=19'});
     await heldAt(page, 'frame 1, call 19 of 19');
-    assert.ok((await fetched(page)).some((u) => u.endsWith('/kestova1-exercise4.js')), 'chosen, it is fetched');
+    assert.ok((await fetched(page)).some((u) => u.endsWith('/kestova1-exercise4-lines.js')),
+              'chosen for the stepper, its twin with line information is fetched');
     assert.equal(await page.$eval('.kv-exercise.kv-running', (e) => e.dataset.exercise), '4');
     // Its line, where the source holds it in the build's copy of the scene with the
     // edit made; WebKit's stacks give no wasm offsets, and there the call comes alone.
