@@ -6,7 +6,8 @@
 # kestova_scene_variant(TARGET PROGRAM FILE EDIT DIR FROM): the program TARGET, built
 # in DIR from PROGRAM's scene with FILE (samples/...) replaced by its copy with the
 # edit EDIT (an edit.cmake for cmake/apply_edit.cmake) made; FROM names the edit in
-# messages. A program of the system being built, with the inspector's side.
+# messages. A program of the system being built, with the inspector's side; in the
+# browser's build also TARGET-lines, its twin with line information.
 function(kestova_scene_variant target program file edit dir from)
   get_property(scene GLOBAL PROPERTY KESTOVA_SCENE_${program})
   get_property(program_libs GLOBAL PROPERTY KESTOVA_LIBS_${program})
@@ -43,6 +44,16 @@ function(kestova_scene_variant target program file edit dir from)
   if(EMSCRIPTEN)
     target_link_libraries(${target} PRIVATE kestova_webgl)
     kestova_web_program(${target})
+    # Its twin with line information (cmake/web.cmake), for the page's stepper and
+    # check. The copy's lines are named as the scene file's: they are that file's
+    # lines with the edit made, which the page shows as a diff beside them.
+    add_executable(${target}-lines ${folder}/main.cpp ${sources})
+    kestova_warnings(${target}-lines)
+    target_include_directories(${target}-lines PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target}-lines PRIVATE ${scene_libs} kestova_platform_glx kestova_webgl)
+    target_compile_options(${target}-lines PRIVATE -fdebug-prefix-map=${dir}=${folder})
+    kestova_web_program(${target}-lines LINES)
+    set_target_properties(${target}-lines PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${dir})
   else()
     target_link_libraries(${target} PRIVATE OpenGL::GL ${program_libs} kestova_inspect_side)
   endif()

@@ -1,7 +1,8 @@
 # The guides' exercises in the browser's site: each guide's "Change it" exercise
 # applied to a copy of its scene (the same edit text the tests apply) and built as
-# a program of its own, NAME-exerciseN, which a page fetches only when one chooses
-# to run it. make_site.py lists them under each program with their diffs.
+# a program of its own, NAME-exerciseN (with its twin NAME-exerciseN-lines for the
+# stepper and the check), which a page fetches only when one chooses to run it.
+# make_site.py lists them under each program with their diffs.
 include(${PROJECT_SOURCE_DIR}/cmake/guide_exercises.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/scene_variants.cmake)
 
@@ -20,7 +21,7 @@ foreach(program ${KESTOVA_PROGRAMS})
     set(target ${program}-exercise${n})
     kestova_scene_variant(${target} ${program} ${EXERCISE_${n}_FILE} ${dir}/${n}/edit.cmake ${dir}/${n}
       "${KESTOVA_${program}_guide}, exercise ${n}")
-    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
-    list(APPEND KESTOVA_WEB_EXERCISES ${target})
+    set_target_properties(${target} ${target}-lines PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    list(APPEND KESTOVA_WEB_EXERCISES ${target} ${target}-lines)
   endforeach()
 endforeach()

@@ -3,11 +3,15 @@
 // edit makes; the page fetches none of them until one is chosen. Chosen, exercise 4
 // (an outline instead of a face) runs in place of the program: held by the stepper
 // at frame 1's end, its triangle is an outline, where the program as it comes fills
-// it; and its call list holds the GL_LINE_LOOP the exercise asks for. kestova3's
+// it; and its call list holds the GL_LINE_LOOP the exercise asks for, at its line in
+// the scene with the edit made (the build's edited copy, read here). Exercise 5 (a
+// glEnd left out) opened with ?check prints the line its guide shows. kestova3's
 // exercise 4 (flat shading) runs too: the state its frame meets is flat shaded, and
 // the stepper draws that frame's spheres in facets, unlike the program's.
 'use strict';
 const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
 const {run, openProgram, waitFrames, shownPixels} = require('./lib.js');
 
 // Inside kestova1's frame 1 triangle, away from the cross and from its edges.
@@ -44,7 +48,7 @@ function differing(a, b) {
 }
 
 async function main() {
-  await run(process.argv[2], async ({site, browser}) => {
+  await run(process.argv[2], async ({site, browser, engine}) => {
     // The list, and nothing of it fetched.
     const plain = await openProgram(browser, site.url, 'kestova1');
     await waitFrames(plain.page, 5);
@@ -63,10 +67,17 @@ async function main() {
 
     const {page, consoleLines} = await openProgram(browser, site.url, 'kestova1', {query: '?exercise=4&frame=1&call=19'});
     await heldAt(page, 'frame 1, call 19 of 19');
-    assert.ok((await fetched(page)).some((u) => u.endsWith('/kestova1-exercise4.js')), 'chosen, it is fetched');
+    assert.ok((await fetched(page)).some((u) => u.endsWith('/kestova1-exercise4-lines.js')),
+              'chosen for the stepper, its twin with line information is fetched');
     assert.equal(await page.$eval('.kv-exercise.kv-running', (e) => e.dataset.exercise), '4');
+    // Its line, where the source holds it in the build's copy of the scene with the
+    // edit made; WebKit's stacks give no wasm offsets, and there the call comes alone.
+    const copy = fs.readFileSync(path.join(process.argv[2], '..', 'exercises', 'kestova1', '4', 'draw2d_scene.cpp'),
+                                 'utf8').split('\n');
+    const loop = copy.findIndex((l) => l.includes('glBegin(GL_LINE_LOOP);')) + 1;
+    assert.ok(loop > 0, 'the build\'s copy holds the exercise\'s edit');
     const call11 = await page.evaluate(() => window.kestovaStepper.line(11));
-    assert.equal(call11, 'glBegin(GL_LINE_LOOP)');  // an exercise has no line information
+    assert.equal(call11, (engine === 'webkit' ? '' : `samples/draw2d/draw2d_scene.cpp:${loop}: `) + 'glBegin(GL_LINE_LOOP)');
     // Stepping a primitive at a time finds the glEnd without a source line to read.
     await page.$eval('.kv-stepper', (e) => e.focus());
     await page.keyboard.press('Home');
@@ -78,6 +89,24 @@ async function main() {
     const outline = (await shownPixels(page)).at(...INSIDE);
     assert.ok(outline.every((v) => v < 30), `the outline leaves the inside black: ${outline}`);
     await page.close();
+
+    // The guide's mistake made on purpose, with the check on: its console has the line
+    // the guide shows, read from the guide.
+    const guide = fs.readFileSync(path.join(__dirname, '..', '..', 'docs', 'kestova1.md'), 'utf8');
+    const shownLine = guide.split('\n').find((l) => l.startsWith('kestova1: frame 1, DrawFrame: samples/'));
+    assert.ok(shownLine, 'the guide shows the check\'s line for exercise 5');
+    if (engine === 'webkit') {
+      console.log('  (webkit: exercise 5\'s check line not compared: its stacks give no wasm offsets)');
+    } else {
+      const checked = await openProgram(browser, site.url, 'kestova1', {query: '?exercise=5&check'});
+      const said = () => checked.consoleLines.filter((l) => l.text.startsWith('kestova1: frame ')).map((l) => l.text);
+      for (const until = Date.now() + 20000; said().length === 0 && Date.now() < until;) {
+        await new Promise((r) => setTimeout(r, 50));
+      }
+      await waitFrames(checked.page, 5);
+      assert.deepEqual(said(), [shownLine], 'exercise 5 with ?check prints the line its guide shows, once');
+      await checked.page.close();
+    }
 
     const base = await openProgram(browser, site.url, 'kestova1', {query: '?frame=1&call=19'});
     await heldAt(base.page, 'frame 1, call 19 of 19');

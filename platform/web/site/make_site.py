@@ -377,6 +377,9 @@ def main():
         for n, _, _ in found:
             for suffix in (".js", ".wasm"):
                 shutil.copy(programs / f"{name}-exercise{n}{suffix}", out / f"{name}-exercise{n}{suffix}")
+                shutil.copy(programs / f"{name}-exercise{n}-lines{suffix}", out / f"{name}-exercise{n}-lines{suffix}")
+            (out / f"{name}-exercise{n}-lines.lines").write_bytes(
+                line_tables((programs / f"{name}-exercise{n}-lines.debug.wasm").read_bytes()))
         wasm_bytes = (out / f"{name}.wasm").stat().st_size
         source_html, files = sources(tree, row["folder"])
         # The module and the face start with the page, beside its scripts, not after them.

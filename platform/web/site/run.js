@@ -187,20 +187,19 @@ async function KestovaPlatformStart(kp, program, wasm) {
     script.onerror = () => reject(new Error(src + ' could not be loaded'));
     document.head.append(script);
   });
-  // A guide's exercise runs in place of the program as it comes, fetched now.
-  // Otherwise the stepper and the check name each call's source line: the program's
-  // twin built with line information does (cmake/web.cmake), in place of the page's own.
-  // Either brings a module of its own; the page's own is the one compiled as it loaded.
-  const withLines = exercise === null && (check || frame !== null);
+  // A guide's exercise runs in place of the program as it comes, fetched now. The
+  // stepper and the check name each call's source line: the twin built with line
+  // information does (cmake/web.cmake), in place of the one without. Either brings a
+  // module of its own; the page's own is the one compiled as it loaded.
+  const withLines = check || frame !== null;
+  const built = exercise === null ? program : program + '-exercise' + exercise;
   if (exercise !== null) {
-    await load(program + '-exercise' + exercise + '.js');
     for (const item of document.querySelectorAll('.kv-exercise')) {
       item.classList.toggle('kv-running', item.dataset.exercise === exercise);
     }
-  } else if (withLines) {
-    await load(program + '-lines.js');
   }
   const own = exercise === null && !withLines;
+  if (!own) await load(built + (withLines ? '-lines.js' : '.js'));
   const compiled = own ? await wasm() : null;
   let failed = null;
   const failure = new Promise((_, reject) => {
@@ -227,7 +226,7 @@ async function KestovaPlatformStart(kp, program, wasm) {
   }
   const module = await Promise.race([KestovaProgram(settings), failure]);
   if (kp.stepper) {
-    kp.stepper.attach(module, program, withLines, exercise === null);
+    kp.stepper.attach(module, built, withLines, exercise === null ? '?' : '?exercise=' + exercise + '&');
     // The check's lines and the stepper's calls name their source lines from the start.
     if (withLines) await kp.stepper.loadLines();
   }

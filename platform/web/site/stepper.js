@@ -83,13 +83,14 @@ class KestovaStepper {
   }
 
   // The program, once its module is made: the exports the stepper asks through.
-  // withLines: it is the twin with line information; twinned: it has such a twin
-  // (the guides' exercises have none).
-  attach(module, program, withLines, twinned) {
+  // built: the program's name as built (NAME, or NAME-exerciseN for a guide's
+  // exercise); withLines: it is the twin with line information; query: what the
+  // page's address asks for besides the frame and the call ('?' or '?exercise=N&').
+  attach(module, built, withLines, query = '?') {
     this.module = module;
-    this.program = program;
+    this.program = built;
     this.withLines = withLines;
-    this.twinned = twinned;
+    this.query = query;
   }
 
   // Fetches the line tables of the program's twin built with them (NAME-lines) and
@@ -157,9 +158,9 @@ class KestovaStepper {
     this.position = position;
     this.where.textContent = 'frame ' + frame + ', call ' + position + ' of ' + count;
     const placeless = !!globalThis.kestovaNoWasmOffsets;
-    this.withLinesLink.hidden = !!this.withLines || !this.twinned || placeless;
-    this.noLines.hidden = !placeless || !this.twinned;
-    this.withLinesLink.href = location.pathname + '?frame=' + frame + '&call=' + position;
+    this.withLinesLink.hidden = !!this.withLines || placeless;
+    this.noLines.hidden = !placeless;
+    this.withLinesLink.href = location.pathname + this.query + 'frame=' + frame + '&call=' + position;
     this.state.textContent = this.module.UTF8ToString(this.module._kestova_state());
     this.scrollToCurrent();
     this.render();
@@ -180,7 +181,7 @@ class KestovaStepper {
   }
 
   // A call's line starts with its source line where the page has them, and with the
-  // call itself where it has not (an exercise, a program without its twin, WebKit).
+  // call itself where it has not (a page paused as it came, without its twin; WebKit).
   isEnd(call) {
     const text = this.line(call);
     return /(^|: )glEnd\(\)/.test(text) || /(^|: )SwapBuffers\(/.test(text);
