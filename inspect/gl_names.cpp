@@ -44,7 +44,7 @@ struct Named {
 
 // The name is spelt once: the header's macro gives the value, its text the name.
 #define KV_ENUM(name, groups) \
-  { name, #name, groups }
+  Named { name, #name, groups }
 
 const Named NAMES[] = {
     KV_ENUM(GL_POINTS, PRIMITIVE),

@@ -523,6 +523,7 @@ void Mistakes::Ended(const Call& /*end*/, const GlState& s) {
         break;
       default: {  // a fan and a polygon wind as one
         std::vector<const Vec4*> all;
+        all.reserve(n);
         for (std::size_t i = 0; i < n; ++i) all.push_back(at(i));
         polygons.push_back(all);
       }

@@ -64,7 +64,7 @@ void TakeTerminal() {
   if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &g_saved) != 0) return;
   std::atexit(Restore);
   for (int signal : ENDING) {
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = OnEndingSignal;
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, &g_before[signal]);

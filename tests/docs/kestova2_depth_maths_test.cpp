@@ -97,7 +97,7 @@ TEST_F(DepthMaths, TheGuidesTwoPixels) {
   // axes' crossing at z = 0.
   const Image first = live.Frame(1);
   const auto centre = NearestFace(1, 225, 194);
-  ASSERT_TRUE(centre);
+  if (!centre) FAIL() << "no face of the cube at the window's centre";
   std::printf("frame 1, pixel (225, 194): face %d at z %.6f, depth %.7f\n", centre->face, centre->z,
               DepthOf(centre->z));
   EXPECT_EQ(centre->face, 0) << "the red face";
@@ -111,7 +111,7 @@ TEST_F(DepthMaths, TheGuidesTwoPixels) {
   // the axis's depth 0.5 is the smaller and the white line stays.
   const Image turned = live.Frame(78);
   const auto behind = NearestFace(78, 285, 194);
-  ASSERT_TRUE(behind);
+  if (!behind) FAIL() << "no face of the cube on the horizontal axis at (285, 194)";
   std::printf("frame 78, pixel (285, 194): face %d at z %.6f, depth %.7f\n", behind->face, behind->z,
               DepthOf(behind->z));
   EXPECT_EQ(behind->face, 0) << "the red face";
