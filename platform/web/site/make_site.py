@@ -19,7 +19,10 @@ import sys
 
 import markdown
 
-import face_subset
+# The build runs this from the source tree: its module beside it is imported without
+# leaving a __pycache__ there.
+sys.dont_write_bytecode = True
+import face_subset  # noqa: E402
 
 
 
