@@ -91,7 +91,8 @@ function serve(dir, {port = 0, headers = {}, refuse = [], hold = [], inject = ''
   });
   // Answers the requests for path that wait now; later ones wait for the next release.
   const release = (p) => {
-    const waiting = held.get(p) || [];
+    if (!held.has(p)) throw new Error(`release(${p}): the server holds no such path`);
+    const waiting = held.get(p);
     held.set(p, []);
     for (const [req, res] of waiting) {
       if (!res.destroyed) answer(req, res);
