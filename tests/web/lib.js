@@ -22,6 +22,11 @@ const COMPRESSED = new Set(['.webp', '.png']);
 
 // Each file's bytes as sent: as it is, and brotli and gzip, made once for each
 // version of the file (its size and time), off the main thread, with an ETag for each.
+// Brotli at its best for what a page's first frame fetches; a file over a megabyte
+// (the twins with line information, fetched only for the stepper and the check) at a
+// quality that takes a fraction of a second in place of seconds, so that asking for
+// one on a busy machine never waits on its compression.
+const BIG = 1 << 20;
 const variants = new Map();
 const brotli = util.promisify(zlib.brotliCompress), gzip = util.promisify(zlib.gzip);
 function variantsOf(file, stat) {
@@ -33,9 +38,9 @@ function variantsOf(file, stat) {
       const v = {identity: {data, etag: `"${tag}"`}};
       if (!COMPRESSED.has(path.extname(file)) && data.length > 256) {
         const [br, gz] = await Promise.all([
-          brotli(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+          brotli(data, {params: {[zlib.constants.BROTLI_PARAM_QUALITY]: data.length > BIG ? 5 : 11,
                                  [zlib.constants.BROTLI_PARAM_SIZE_HINT]: data.length}}),
-          gzip(data, {level: 9})]);
+          gzip(data, {level: data.length > BIG ? 6 : 9})]);
         v.br = {data: br, etag: `"${tag}-br"`};
         v.gzip = {data: gz, etag: `"${tag}-gz"`};
       }
