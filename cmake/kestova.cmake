@@ -55,12 +55,9 @@ function(kestova_add_program scene)
   kestova_warnings(${name})
   if(EMSCRIPTEN)
     target_link_libraries(${name} PRIVATE ${scene} kestova_host kestova_platform_glx kestova_webgl)
-    kestova_web_program(${name})
-    # Its twin with line information, for the page's stepper and check (cmake/web.cmake).
-    add_executable(${name}-lines ${CMAKE_CURRENT_SOURCE_DIR}/main.cpp)
-    target_link_libraries(${name}-lines PRIVATE ${scene} kestova_host kestova_platform_glx kestova_webgl)
-    kestova_web_program(${name}-lines LINES)
-    set_target_properties(${name}-lines PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+    # With its twin with line information, for the page's stepper and check (cmake/web.cmake).
+    kestova_web_program(${name} TWIN)
   else()
     target_link_libraries(${name} PRIVATE ${scene} kestova_host kestova_platform_glx OpenGL::GL ${ARGN})
     # The inspector's capture, asked for only by KESTOVA_GL_CHECK, KESTOVA_TRACE or KESTOVA_STEP.

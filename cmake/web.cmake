@@ -27,9 +27,22 @@ set(KESTOVA_WEB_LINK_FLAGS
 # page fetches it only when the stepper or the check is asked for.
 add_compile_options(-g)
 
-# kestova_web_program(NAME [LINES]): LINES for the twin with line information.
+# kestova_web_program(NAME [TWIN]): NAME linked for the page, once its sources,
+# options and libraries are set; with TWIN also NAME-lines, the same program again
+# as the twin with line information, in the same folder.
 function(kestova_web_program name)
-  cmake_parse_arguments(W "LINES" "" "" ${ARGN})
+  cmake_parse_arguments(W "TWIN;LINES" "" "" ${ARGN})
+  if(W_TWIN)
+    get_target_property(sources ${name} SOURCES)
+    add_executable(${name}-lines ${sources})
+    foreach(property INCLUDE_DIRECTORIES COMPILE_OPTIONS LINK_LIBRARIES RUNTIME_OUTPUT_DIRECTORY)
+      get_target_property(value ${name} ${property})
+      if(value)
+        set_target_properties(${name}-lines PROPERTIES ${property} "${value}")
+      endif()
+    endforeach()
+    kestova_web_program(${name}-lines LINES)
+  endif()
   if(W_LINES)
     target_link_options(${name} PRIVATE -O1 -gseparate-dwarf=$<TARGET_FILE_DIR:${name}>/${name}.debug.wasm)
   endif()
