@@ -237,4 +237,26 @@ async function shownPixels(page, selector = '#kestova-canvas-0') {
   return {w, h, at: (x, y) => shot.at(x0 + x, y0 + y)};
 }
 
-module.exports = {serve, launch, openProgram, waitFrames, waitStatus, run, shownPixels};
+// Named checks that go on after one fails: check(label, body) runs body and prints
+// "ok: label" or "FAILED: label" with why; finish() ends the process failed, naming
+// the test and how many failed, when any did.
+function checks(test) {
+  const failures = [];
+  const check = async (label, body) => {
+    try {
+      await body();
+      console.log(`ok: ${label}`);
+    } catch (e) {
+      failures.push(label);
+      console.log(`FAILED: ${label}\n  ${(e.stack || e.message).split('\n').join('\n  ')}`);
+    }
+  };
+  const finish = () => {
+    if (failures.length === 0) return;
+    console.log(`${test}: ${failures.length} failed`);
+    process.exit(1);
+  };
+  return {check, finish};
+}
+
+module.exports = {serve, launch, openProgram, waitFrames, waitStatus, run, shownPixels, checks};

@@ -5,7 +5,7 @@
 // first frame, with the guide and its picture only after it.
 'use strict';
 const assert = require('node:assert/strict');
-const {run, openProgram, waitFrames, waitStatus} = require('./lib.js');
+const {run, openProgram, waitFrames, waitStatus, checks} = require('./lib.js');
 const png = require('./png.js');
 
 const RING = [0x1a, 0x5f, 0xb4];  // the focus ring's colour (kestova.css)
@@ -50,16 +50,7 @@ async function watchGuide(page, until, timeoutMs = 20000) {
 }
 
 async function main() {
-  const failures = [];
-  const check = async (label, body) => {
-    try {
-      await body();
-      console.log(`ok: ${label}`);
-    } catch (e) {
-      failures.push(label);
-      console.log(`FAILED: ${label}\n  ${(e.stack || e.message).split('\n').join('\n  ')}`);
-    }
-  };
+  const {check, finish} = checks('site_test');
   const site = process.argv[2];
 
   await run(site, async ({site: server, browser, engine}) => {
@@ -344,10 +335,7 @@ async function main() {
     });
   }, {refuse: ['run.js']});
 
-  if (failures.length > 0) {
-    console.log(`site_test: ${failures.length} failed`);
-    process.exit(1);
-  }
+  finish();
 }
 
 main().catch((e) => {

@@ -6,7 +6,7 @@
 // browser to sleep between frames.
 'use strict';
 const assert = require('node:assert/strict');
-const {run, openProgram, waitFrames, waitStatus} = require('./lib.js');
+const {run, openProgram, waitFrames, waitStatus, checks} = require('./lib.js');
 const {programs} = require('./programs.js');
 
 // Every program of the registry, with its caption there (registry_test holds it to
@@ -42,16 +42,7 @@ function measure(page) {
 }
 
 async function main() {
-  const failures = [];
-  const check = async (label, body) => {
-    try {
-      await body();
-      console.log(`ok: ${label}`);
-    } catch (e) {
-      failures.push(label);
-      console.log(`FAILED: ${label}\n  ${e.message.split('\n').join('\n  ')}`);
-    }
-  };
+  const {check, finish} = checks('window_test');
 
   await run(process.argv[2], async ({site, browser, engine}) => {
     const ratios = engine === 'webkit' ? [1] : [1, 1.25, 2];
@@ -207,10 +198,7 @@ async function main() {
       });
     }
   });
-  if (failures.length > 0) {
-    console.log(`window_test: ${failures.length} failed`);
-    process.exit(1);
-  }
+  finish();
 }
 
 main().catch((e) => {
