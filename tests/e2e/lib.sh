@@ -5,12 +5,11 @@
 set -u
 export LC_ALL=C.UTF-8
 . "$(dirname "${BASH_SOURCE[0]}")/../support/own_children.sh"
+. "$(dirname "${BASH_SOURCE[0]}")/../support/checks.sh"
 : "${KESTOVA_BIN:?the programs folder}"
 : "${KESTOVA_ARTIFACTS:=/tmp/kestova-artifacts}"
 mkdir -p "$KESTOVA_ARTIFACTS"
 
-E2E_FAILED=0
-E2E_PASSED=0
 PROGRAM_PID=
 PROGRAM_ERR=
 
@@ -31,19 +30,6 @@ trap end_started EXIT
 trap 'exit 143' TERM
 trap 'exit 130' INT
 
-fail() {
-  echo "FAIL: $*" >&2
-  E2E_FAILED=$((E2E_FAILED + 1))
-}
-pass() {
-  echo "ok: $*"
-  E2E_PASSED=$((E2E_PASSED + 1))
-}
-check() {  # check DESCRIPTION COMMAND...
-  local what=$1
-  shift
-  if "$@"; then pass "$what"; else fail "$what"; fi
-}
 # eventually DESCRIPTION COMMAND...: like check, but retries for up to five seconds,
 # for what the window manager or the program does in its own time.
 eventually() {
@@ -73,8 +59,8 @@ surface_fills() {
 
 finish() {
   signal_child KILL "$PROGRAM_PID"
-  echo "$E2E_PASSED passed, $E2E_FAILED failed"
-  [ "$E2E_FAILED" = 0 ]
+  echo "$CHECKS_PASSED passed, $CHECKS_FAILED failed"
+  checks_status
 }
 
 # start_program NAME [ENV=VALUE...]: runs it in the background.

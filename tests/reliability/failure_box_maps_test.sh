@@ -42,5 +42,5 @@ for i in $(seq "$STARTS"); do
     break
   fi
 done
-echo "$((started - E2E_FAILED)) of $started starts showed a managed box"
+echo "$((started - CHECKS_FAILED)) of $started starts showed a managed box"
 finish

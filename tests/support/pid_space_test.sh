@@ -5,16 +5,12 @@
 set -u
 # shellcheck source=own_children.sh
 source "$(dirname "$0")/own_children.sh"
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 space=${1:?the pid_space program}
 base=$(mktemp -d)
 marker=kestova-pid_space_test-$$
 trap 'end_children 2>/dev/null; rm -rf "$base"' EXIT
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failed=1; fi
-}
 # marked: the PIDs of processes whose environment holds this test's marker.
 marked() { grep -lsz "^KESTOVA_PID_SPACE_TEST=$marker\$" /proc/[0-9]*/environ | cut -d/ -f3; }
 # none_marked: no such process is left, within five seconds.
@@ -72,4 +68,4 @@ check "killed, it takes its namespace with it" none_marked
 "$space" >/dev/null 2>"$base/err"
 status=$?
 check "no command: status 2 and one line (status $status)" eval '[ "$status" = 2 ] && [ "$(wc -l <"$base/err")" = 1 ]'
-exit "$failed"
+checks_status

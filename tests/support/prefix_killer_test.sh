@@ -5,15 +5,11 @@
 set -u
 # shellcheck source=own_children.sh
 source "$(dirname "$0")/own_children.sh"
+# shellcheck source=checks.sh
+source "$(dirname "$0")/checks.sh"
 killer=${1:?the prefix_killer program}
 base=$(mktemp -d)
 trap 'end_children 2>/dev/null; rm -rf "$base"' EXIT
-failed=0
-check() {
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failed=1; fi
-}
 
 p=$base/prefix
 # NAME EXPECTED(killed|left) ENVIRONMENT...: each runs sleep under that environment.
@@ -63,4 +59,4 @@ done
 check "a second run finds none left (said: $("$killer" "$p"))" [ "$("$killer" "$p")" = 0 ]
 refuses_empty() { ! "$killer" "" >/dev/null; }
 check "an empty prefix is refused" refuses_empty
-exit "$failed"
+checks_status

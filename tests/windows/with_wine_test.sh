@@ -28,6 +28,8 @@
 set -u
 here=$(dirname "$0")
 source "$here/../support/own_children.sh"
+# shellcheck source=../support/checks.sh
+source "$here/../support/checks.sh"
 : "${KESTOVA_WINE:?the Wine loader}" "${KESTOVA_WINE_TEMPLATE:?the Wine template of the build}"
 with_wine=$here/with_wine
 case=$1
@@ -37,14 +39,6 @@ case=$1
 if [ "$case" = reused-pid ] && [ -z "${KESTOVA_TEST_PID_SPACE:-}" ]; then
   KESTOVA_TEST_PID_SPACE=1 exec "${KESTOVA_WINE_TOOLS:?the tests/support folder of a Linux build}/pid_space" bash "$0" "$@"
 fi
-failed=0
-fail() { echo "FAIL: $*" >&2; failed=1; }
-ok() { echo "ok: $*"; }
-check() {
-  local what=$1
-  shift
-  if "$@"; then ok "$what"; else fail "$what"; fi
-}
 
 scratch=$(mktemp -d "$(dirname "$KESTOVA_WINE_TEMPLATE")/with_wine_test.XXXXXX")
 shm=
@@ -340,5 +334,5 @@ $(stat -c %Y "$(dirname "$(readlink -f "$KESTOVA_WINE")")/../../share/wine/wine.
     exit 2
     ;;
 esac
-[ "$failed" = 0 ] || { echo "--- with_wine's stderr:" >&2; cat "$scratch/err" >&2; }
-exit "$failed"
+checks_status || { echo "--- with_wine's stderr:" >&2; cat "$scratch/err" >&2; }
+checks_status
