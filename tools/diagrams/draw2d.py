@@ -22,6 +22,21 @@ def corners_of(calls):
     return out
 
 
+def mark_corners(svg, corners, points, dot, gap, label, lift=False):
+    """Each corner at its point on the page: a dot of its colour, and label(x, y) gap
+    pixels out from the triangle's centre; with lift, a label level with the centre
+    (beside the cross's end) goes above it."""
+    cx, cy = centroid(points)
+    for (x, y, colour), (px, py) in zip(corners, points):
+        svg.circle(px, py, dot, fill=rgb(colour), stroke="#222")
+        dx, dy = px - cx, py - cy
+        length = math.hypot(dx, dy)
+        tx, ty = px + dx / length * gap, py + dy / length * gap + 4
+        if lift and abs(dy) < 0.4 * length:
+            ty -= 14
+        svg.text(tx, ty, label(x, y), size=12, anchor="start" if dx > 0 else "end")
+
+
 def draw(recordings, tree):
     calls = recordings.first_frame(PROGRAM)
     frame = [c for c in calls if c.step.startswith("frame")]
@@ -63,15 +78,7 @@ def draw(recordings, tree):
     svg.text(ox + arc - 6, oy + 16, f"a = {angle:.1f} rad", size=11, anchor="end")
     svg.text(ox + radius * k * math.cos(-0.6) + 6, oy + radius * k * math.sin(0.6) + 10,
              f"r = {radius:.1f}", size=11, fill="#666")
-    cx, cy = centroid(points)
-    for (x, y, colour), (px, py) in zip(corners, points):
-        svg.circle(px, py, 6, fill=rgb(colour), stroke="#222")
-        dx, dy = px - cx, py - cy
-        length = math.hypot(dx, dy)
-        tx, ty = px + dx / length * 16, py + dy / length * 16 + 4
-        if abs(dy) < 0.4 * length:  # beside the cross's end: above it
-            ty -= 14
-        svg.text(tx, ty, f"({x:.3f}, {y:.3f})", size=12, anchor="start" if dx > 0 else "end")
+    mark_corners(svg, corners, points, 6, 16, lambda x, y: f"({x:.3f}, {y:.3f})", lift=True)
 
     # The window: glViewport maps -1..1 onto its pixels, y up from the bottom row.
     s, wx, wy = 0.75, 500.0, 100.0
@@ -90,14 +97,7 @@ def draw(recordings, tree):
         svg.line(*on_page(*pixel(x1, y1)), *on_page(*pixel(x2, y2)), stroke="#aaaaaa", width=2.0)
     window_points = [on_page(*pixel(x, y)) for x, y, _ in corners]
     svg.polygon(window_points, fill="#dddddd", stroke="#444")
-    wcx, wcy = centroid(window_points)
-    for (x, y, colour), (px, py) in zip(corners, window_points):
-        svg.circle(px, py, 5, fill=rgb(colour), stroke="#222")
-        dx, dy = px - wcx, py - wcy
-        length = math.hypot(dx, dy)
-        tx, ty = px + dx / length * 14, py + dy / length * 14 + 4
-        qx, qy = pixel(x, y)
-        svg.text(tx, ty, f"({qx:.1f}, {qy:.1f})", size=12, anchor="start" if dx > 0 else "end")
+    mark_corners(svg, corners, window_points, 5, 14, lambda x, y: "({:.1f}, {:.1f})".format(*pixel(x, y)))
     svg.text(wx, wy + height * s + 24, f"the circle of radius {radius:.1f} becomes an ellipse whose radii are",
              size=12)
     svg.text(wx, wy + height * s + 40, f"{radius * width / 2:.0f} pixels across and {radius * height / 2:.0f} "
