@@ -6,18 +6,11 @@
 include(${PROJECT_SOURCE_DIR}/cmake/guide_exercises.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/scene_variants.cmake)
 
-# Exercises the page's GL layer cannot draw, as PROGRAM:N, each with the reason in a
-# comment here; none now.
-set(KESTOVA_WEB_EXERCISES_LEFT_OUT)
-
 set(KESTOVA_WEB_EXERCISES)
 foreach(program ${KESTOVA_PROGRAMS})
   set(dir ${PROJECT_BINARY_DIR}/exercises/${program})
   kestova_guide_exercises(${PROJECT_SOURCE_DIR}/${KESTOVA_${program}_guide} ${dir} ids)
   foreach(n ${ids})
-    if("${program}:${n}" IN_LIST KESTOVA_WEB_EXERCISES_LEFT_OUT)
-      continue()
-    endif()
     set(target ${program}-exercise${n})
     kestova_scene_variant(${target} ${program} ${EXERCISE_${n}_FILE} ${dir}/${n}/edit.cmake ${dir}/${n}
       "${KESTOVA_${program}_guide}, exercise ${n}")
